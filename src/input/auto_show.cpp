@@ -148,6 +148,25 @@ void autoShowFocusChange(PlatformWindow* window, const FocusChange& change)
         showFor(window, change);
 }
 
+bool typesText(uint32_t virtualKey)
+{
+    switch (virtualKey) {
+    case 0x08: // Backspace
+    case 0x09: // Tab
+    case 0x0D: // Enter
+    case 0x20: // Space
+    case 0x2E: // Delete
+    case 0xE2: // the key between the left Shift and Z
+    case 0xE5: // a key an input method takes for its composition
+        return true;
+    default: break;
+    }
+    const bool digitOrLetter = (virtualKey >= 0x30 && virtualKey <= 0x39) || (virtualKey >= 0x41 && virtualKey <= 0x5A);
+    const bool keypad = virtualKey >= 0x60 && virtualKey <= 0x6F;
+    const bool punctuation = (virtualKey >= 0xBA && virtualKey <= 0xC0) || (virtualKey >= 0xDB && virtualKey <= 0xDF);
+    return digitOrLetter || keypad || punctuation;
+}
+
 void autoShowHardwareKey(PlatformWindow* window)
 {
     if (!on())

@@ -60,7 +60,11 @@ void setAutoShow(PlatformWindow* window, AutoShow mode);
 // go of first, and presses on the panel wait for its end.
 void autoShowUserPress(PlatformWindow* window, const UserPress& press);
 void autoShowFocusChange(PlatformWindow* window, const FocusChange& change);
-// A key event of a hardware keyboard (one the keyboard did not send).
+// Whether a key of a hardware keyboard types or edits text (characters, Space, Tab, Enter, Backspace,
+// Delete), and so says that the user types on a keyboard of their own: a modifier alone, the Windows
+// key, a media or volume key, a function key or an arrow does not.
+bool typesText(uint32_t virtualKey);
+// A key event of a hardware keyboard (one the keyboard did not send) that types text.
 void autoShowHardwareKey(PlatformWindow* window);
 // The panel slides off the screen, by auto-show or by the user's hand: a hide pending is done with.
 void cancelAutoHide(PlatformWindow* window);

@@ -133,6 +133,13 @@ void advanceScan(PlatformWindow* window)
     showHighlight(window);
 }
 
+bool scanSwitchActs()
+{
+    if (!scanState.on || !scanState.panelShown || !keyTable)
+        return false;
+    return scanState.running || slideState.step != 0 || slideState.direction == SlideDirection::Hide;
+}
+
 void scanSwitch(PlatformWindow* window)
 {
     if (!scanState.on || !scanState.panelShown || slideState.step != 0)

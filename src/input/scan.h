@@ -63,6 +63,10 @@ void keepScan(PlatformWindow* window);
 void restartScan(PlatformWindow* window);
 // One tick of the scan timer: the next row, or the next key of the picked row.
 void advanceScan(PlatformWindow* window);
+// Whether the switch does something now, so that its key is the keyboard's to take: scanning is on, the
+// panel is shown from the menu, and the scan runs, the panel slides, or it is slid away with its tab
+// (the switch brings it back). Otherwise the key is the user's, and reaches the focused program.
+bool scanSwitchActs();
 // The switch: picks the highlighted row, or types the highlighted key and starts again at the first
 // row. With the panel slid away it slides the panel into view; during a slide, while the panel is
 // hidden or with scanning off it does nothing. Typing the Exit key ends the program: nothing may be
