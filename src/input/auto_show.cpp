@@ -22,9 +22,12 @@ bool sameRect(const Rect& a, const Rect& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Auto-show only slides the panel: a panel without a tab, which cannot slide, is left as it is, its
+// keys and the scan with it.
 bool on()
 {
-    return keymapOptions.autoShow != AutoShow::Off;
+    const bool slides = panelLayout.dockSide >= DockSide::Top && panelLayout.dockSide <= DockSide::Left;
+    return keymapOptions.autoShow != AutoShow::Off && slides;
 }
 
 bool counts(PointerKind kind)
@@ -120,9 +123,12 @@ void autoShowUserPress(PlatformWindow* window, const UserPress& press)
     autoShowState.pressSeen = true;
     // A press on the text field that has the focus: the focus will not move, and the user asks for
     // the panel all the same (after typing on a hardware keyboard took it away, for one). Reported
-    // after the focus change it caused, it is that change's press.
+    // after the focus change it caused, it is that change's press, judged as if it had come first: by
+    // the time alone where the field's place is unknown.
     const FocusChange& focus = autoShowState.focus;
-    if (autoShowState.focusSeen && focus.text && hasArea(focus.field) && contains(focus.field, press.at))
+    if (!autoShowState.focusSeen || !focus.text)
+        return;
+    if (hasArea(focus.field) ? contains(focus.field, press.at) : nearInTime(focus.time, press.time))
         showFor(window, focus);
 }
 

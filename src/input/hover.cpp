@@ -10,7 +10,7 @@
 #include "render/geometry.h"
 #include "render/hover_ring.h"
 
-HoverState hoverState = {false, HoverTarget::None, -1, {0, 0}, {0, 0}, 0, false};
+HoverState hoverState = {false, HoverTarget::None, -1, {0, 0}, {0, 0}, 0, false, -1};
 
 namespace {
 
@@ -59,13 +59,18 @@ void restartTime(PlatformWindow* window)
     platformStartTimer(window, HOVER_TIMER_ID, hoverStepMs(keymapOptions.hoverTimeMs));
 }
 
-// A rest begins at a client point, on what a press there would reach first: the tab, then the keys.
+// A rest begins at a client point, on what a press there would reach first: the tab, then the keys. The
+// key hovering typed last is not a target until the pointer has been elsewhere: resting on, a user who
+// stops to think types nothing more.
 void startRest(PlatformWindow* window, Point point)
 {
     const bool tab = tabAreaAt(point.x, point.y) != TabArea::None;
     const int key = tab ? -1 : fittedKeyAt(point.x, point.y);
-    hoverState.target = tab ? HoverTarget::TabArea : key >= 0 ? HoverTarget::Key : HoverTarget::None;
-    hoverState.key = key;
+    const bool typedHere = key >= 0 && key == hoverState.typedKey;
+    if (!typedHere)
+        hoverState.typedKey = -1;
+    hoverState.target = tab ? HoverTarget::TabArea : key >= 0 && !typedHere ? HoverTarget::Key : HoverTarget::None;
+    hoverState.key = hoverState.target == HoverTarget::Key ? key : -1;
     hoverState.anchor = point;
     if (hoverState.target == HoverTarget::None) {
         clearRing(window);
@@ -83,11 +88,17 @@ bool withinJitter(Point a, Point b)
     return dx * dx + dy * dy <= radius * radius;
 }
 
+// Whether a client point lies on the window's client area; one outside comes only with the capture.
+bool onClientArea(Point point)
+{
+    return point.x >= 0 && point.y >= 0 && point.x < windowSize.width && point.y < windowSize.height - clientOffset;
+}
+
 } // namespace
 
 void resetHover()
 {
-    hoverState = {false, HoverTarget::None, -1, {0, 0}, {0, 0}, 0, false};
+    hoverState = {false, HoverTarget::None, -1, {0, 0}, {0, 0}, 0, false, -1};
     resetHoverRing();
 }
 
@@ -121,8 +132,10 @@ void hoverPointerMove(PlatformWindow* window, int32_t x, int32_t y)
     // The panel moves under the pointer during a slide: where it rests means nothing until the end.
     if (slideState.step != 0)
         return;
-    // Within the radius the rest goes on, also across the edge of a neighbouring key.
-    if (hoverState.target != HoverTarget::None && withinJitter(hoverState.anchor, hoverState.at))
+    // Within the radius the rest goes on, also across the edge of a neighbouring key; so does the pause
+    // on a key just typed, which a jitter onto its neighbour must not turn into a rest there.
+    const bool resting = hoverState.target != HoverTarget::None || hoverState.typedKey >= 0;
+    if (resting && withinJitter(hoverState.anchor, hoverState.at))
         return;
     startRest(window, hoverState.at);
 }
@@ -135,15 +148,28 @@ void hoverPointerLeave(PlatformWindow* window)
 
 void hoverPointerPress(PlatformWindow* window)
 {
+    hoverState.typedKey = -1;
     if (hoverState.target != HoverTarget::None)
         restartTime(window);
 }
 
-void hoverPointerRelease(PlatformWindow* window)
+void hoverPointerRelease(PlatformWindow* window, int32_t x, int32_t y)
 {
-    // The capture held for the press may have ended the system's watch for the leave.
-    hoverState.tracking = false;
-    hoverPointerPress(window);
+    if (!hovering())
+        return;
+    // Where the button came up is where the pointer rests now: the press may have been dragged onto
+    // another key, or off the panel, where nothing rests.
+    const Point at = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    if (!onClientArea(at)) {
+        endHover(window);
+        return;
+    }
+    // The capture held for the press ended the system's watch for the leave: it is asked for anew.
+    hoverState.tracking = true;
+    platformTrackPointerLeave(window);
+    hoverState.at = at;
+    if (slideState.step == 0)
+        startRest(window, at);
 }
 
 void advanceHover(PlatformWindow* window)
@@ -174,11 +200,15 @@ void advanceHover(PlatformWindow* window)
         handleTabPress(window, at.x, at.y);
         return;
     }
-    // Resting on, the key is typed again a whole hover time later, not sooner.
-    hoverState.start = now;
+    // Typed once: resting on, nothing more is typed until the pointer has left the key and come back.
+    const int key = hoverState.key;
+    hoverState.typedKey = key;
+    hoverState.target = HoverTarget::None;
+    hoverState.key = -1;
+    stopTimer(window);
     clearRing(window);
-    // The Exit key ends the program inside: the teardown ends the rest, and nothing may be touched after.
-    typeSelectedKey(window, hoverState.key);
+    // The Exit key ends the program inside, and nothing may be touched after.
+    typeSelectedKey(window, key);
 }
 
 void endHover(PlatformWindow* window)
@@ -188,6 +218,7 @@ void endHover(PlatformWindow* window)
     hoverState.tracking = false;
     hoverState.target = HoverTarget::None;
     hoverState.key = -1;
+    hoverState.typedKey = -1;
     stopTimer(window);
     clearRing(window);
 }

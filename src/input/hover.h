@@ -27,8 +27,9 @@ struct HoverState {
     int key;            // the key, for HoverTarget::Key
     Point anchor;       // where the rest began, in client coordinates
     Point at;           // the pointer's last place
-    uint32_t start;     // when the rest began, or last typed its key
+    uint32_t start;     // when the rest began
     bool timerRunning;  // HOVER_TIMER_ID runs: only while a rest is on a target
+    int typedKey;       // the key hovering typed last: not typed again until the pointer rests elsewhere
 };
 
 extern HoverState hoverState;
@@ -47,10 +48,11 @@ int32_t hoverJitterRadius();
 void hoverPointerMove(PlatformWindow* window, int32_t x, int32_t y);
 // WM_MOUSELEAVE: the pointer left the panel.
 void hoverPointerLeave(PlatformWindow* window);
-// The mouse's button went down or up: the key under the pointer was pressed by hand, and hovering
-// types it only a whole hover time after the button came up.
+// The mouse's button went down, or came up at a client point (unsigned 16-bit values, as the window
+// procedure passes them): the key under the pointer was pressed by hand, and the rest begins anew where
+// the button came up, a whole hover time before anything is typed; off the panel there is none.
 void hoverPointerPress(PlatformWindow* window);
-void hoverPointerRelease(PlatformWindow* window);
+void hoverPointerRelease(PlatformWindow* window, int32_t x, int32_t y);
 // A tick of HOVER_TIMER_ID.
 void advanceHover(PlatformWindow* window);
 // The rest ends with nothing typed: its ring goes and its timer stops. At the start of a slide, at a

@@ -148,8 +148,11 @@ void handleContactMessage(PlatformWindow* window, ContactMessage message, uint32
 // typed as a tap types it: its key-down, then its key-up and the latched modifiers, with latching,
 // locking and the Fn layer as a tap has them. A latched key chosen again as the next key chosen or
 // pressed is a second tap however long the choosing took, and locks alone. Nothing during a slide;
-// the Exit key ends the program, as its tap does.
+// the Exit key ends the program only when it is chosen twice in a row (it shows Down after the first).
 void typeSelectedKey(PlatformWindow* window, int key);
+// The Exit key chosen once by hovering or the switch is no longer waiting for its second choice, and
+// shows Up again.
+void forgetExitChoice(PlatformWindow* window);
 // Every press lets go of its keys, the mouse's as at its button's release and each contact's as at its
 // lift (the contact stays known until it lifts), and the repeat stops.
 void releasePresses(PlatformWindow* window);
@@ -225,6 +228,8 @@ extern bool slideTimerRunning;
 extern Rect fittedScreen;
 // The keys whose look a press changed, repainted in its follow-up.
 extern bool repaintDue[MAX_KEYS];
+// The Exit key chosen once by hovering or the switch, waiting for its second choice; -1 for none.
+extern int exitChoice;
 
 // Back to the state at start: Fn layer off, no press yet, no slide, no repeat, no capture held,
 // nothing held down, no fit, auto-show with nothing remembered, no rest of the mouse pointer.

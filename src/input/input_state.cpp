@@ -17,6 +17,7 @@ bool pointerCaptured = false;
 bool slideTimerRunning = false;
 Rect fittedScreen = {0, 0, 0, 0};
 bool repaintDue[MAX_KEYS] = {};
+int exitChoice = -1;
 
 void resetInput()
 {
@@ -34,6 +35,7 @@ void resetInput()
     fittedScreen = {0, 0, 0, 0};
     for (bool& due : repaintDue)
         due = false;
+    exitChoice = -1;
     resetAutoShow();
     resetHover();
     resetScan();

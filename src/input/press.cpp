@@ -174,6 +174,7 @@ void pressAt(PlatformWindow* window, int press, uint32_t contact, int32_t x, int
 {
     if (slideState.step != 0)
         return;
+    forgetExitChoice(window);
     if (handleTabPress(window, x, y))
         return;
     const int hit = fittedKeyAt(x, y);
@@ -263,10 +264,8 @@ void handlePointerPress(PlatformWindow* window, int32_t x, int32_t y)
 void handlePointerRelease(PlatformWindow* window, int32_t x, int32_t y)
 {
     // Lifting the pointer anywhere releases every Normal key that is down.
-    (void)x;
-    (void)y;
     letGoOfMouse(window);
-    hoverPointerRelease(window);
+    hoverPointerRelease(window, x, y);
 }
 
 void handlePointerCaptureLost(PlatformWindow* window)
@@ -334,6 +333,20 @@ void typeSelectedKey(PlatformWindow* window, int key)
 {
     if (slideState.step != 0 || key < 0 || key >= keyCount() || presses[SELECTION_PRESS].held)
         return;
+    // A choice made by mistake costs a switch or hover user a scan or a rest to undo, but the Exit key's
+    // cannot be undone: they could not start the keyboard again. It is chosen twice in a row, and shows
+    // Down in between.
+    const bool exits = activeVirtualKey(keyTable->keys[key], fnLayer) == VK_EXIT;
+    if (exits && exitChoice != key) {
+        forgetExitChoice(window);
+        exitChoice = key;
+        keyTable->keys[key].state = KeyState::Down;
+        platformInvalidateRect(window, keyTable->keys[key].bounds);
+        platformUpdateWindow(window);
+        return;
+    }
+    if (!exits)
+        forgetExitChoice(window);
     if (pressKey(window, SELECTION_PRESS, 0, key, true, nullptr))
         releasePress(window, SELECTION_PRESS);
 }
@@ -361,9 +374,20 @@ void releasePresses(PlatformWindow* window)
 // In this order: a repeat must not send another key-down after its key went up, and the keys held
 // under the pointer and the contacts go up before the modifiers they were typed with. Last, every key
 // that still holds anything: a Normal key that holds the Fn layer, or one no press holds any longer.
+void forgetExitChoice(PlatformWindow* window)
+{
+    const int key = exitChoice;
+    exitChoice = -1;
+    if (key < 0 || key >= keyCount() || heldCodes[key].held || heldCodes[key].layer)
+        return;
+    keyTable->keys[key].state = KeyState::Up;
+    platformInvalidateRect(window, keyTable->keys[key].bounds);
+}
+
 void releaseEverything(PlatformWindow* window)
 {
     endHover(window);
+    forgetExitChoice(window);
     releasePresses(window);
     releaseAllLatchingKeys();
     for (int i = 0; i < keyCount(); ++i) {

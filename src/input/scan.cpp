@@ -5,7 +5,7 @@
 #include "layout/options.h"
 #include "render/scan_marks.h"
 
-ScanState scanState = {false, true, false, ScanPhase::Rows, 0, 0, {}};
+ScanState scanState = {false, true, false, ScanPhase::Rows, 0, 0, {}, 0, 0};
 
 namespace {
 
@@ -56,7 +56,9 @@ uint32_t scanTime()
 // Each highlight stays a whole scan time from when it is shown: the timer starts anew with it.
 void restartTimer(PlatformWindow* window)
 {
-    platformStartTimer(window, SCAN_TIMER_ID, scanTime());
+    scanState.shownAt = platformMilliseconds();
+    scanState.intervalMs = scanTime();
+    platformStartTimer(window, SCAN_TIMER_ID, scanState.intervalMs);
 }
 
 void toFirstRow()
@@ -76,7 +78,7 @@ bool shouldRun()
 
 void resetScan()
 {
-    scanState = {false, true, false, ScanPhase::Rows, 0, 0, {}};
+    scanState = {false, true, false, ScanPhase::Rows, 0, 0, {}, 0, 0};
     clearScanMarks();
 }
 
@@ -125,6 +127,10 @@ void advanceScan(PlatformWindow* window)
 {
     if (!scanState.running)
         return;
+    const uint32_t now = platformMilliseconds();
+    if (now - scanState.shownAt < scanState.intervalMs / 2)
+        return;
+    scanState.shownAt = now;
     if (scanState.phase == ScanPhase::Rows)
         scanState.row = (scanState.row + 1) % scanState.rows.count;
     else if (++scanState.step >= SCAN_KEY_PASSES * rowLength(scanState.row))

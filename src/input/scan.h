@@ -36,6 +36,8 @@ struct ScanState {
     int row;  // the highlighted row, or the picked one
     int step; // in the Keys phase, the highlights since the row was picked: key step % its length
     ScanRows rows;
+    uint32_t shownAt;    // when the highlight last changed or the timer last started
+    uint32_t intervalMs; // the scan time the timer runs at
 };
 
 // --- Switch scanning's process-wide state (scan.cpp), put back as at start by resetScan ---
@@ -61,7 +63,8 @@ void keepScan(PlatformWindow* window);
 // Everything was let go of (a hide, a slide away, the session's end): a picked row is forgotten and
 // the scan starts again at the first row, if it still runs.
 void restartScan(PlatformWindow* window);
-// One tick of the scan timer: the next row, or the next key of the picked row.
+// One tick of the scan timer: the next row, or the next key of the picked row. A tick queued before
+// the timer was last started is dropped: each highlight stays a whole scan time.
 void advanceScan(PlatformWindow* window);
 // Whether the switch does something now, so that its key is the keyboard's to take: scanning is on, the
 // panel is shown from the menu, and the scan runs, the panel slides, or it is slid away with its tab

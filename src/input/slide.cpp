@@ -57,14 +57,17 @@ bool handleTabPress(PlatformWindow* window, int32_t x, int32_t y)
 
 void slidePanelIntoView(PlatformWindow* window)
 {
-    // The direction of the last slide is all the program knows of where the panel is.
-    if (slideState.direction == SlideDirection::Hide)
+    // The direction of the last slide is all the program knows of where the panel is. A panel without a
+    // tab has no slide: it stays, and so does everything it holds.
+    TabPlace tab{};
+    if (slideState.direction == SlideDirection::Hide && findTab(tab))
         startSlide(window, SlideDirection::Show);
 }
 
 void slidePanelOutOfView(PlatformWindow* window)
 {
-    if (slideState.direction == SlideDirection::Show)
+    TabPlace tab{};
+    if (slideState.direction == SlideDirection::Show && findTab(tab))
         startSlide(window, SlideDirection::Hide);
 }
 

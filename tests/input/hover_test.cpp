@@ -39,7 +39,7 @@ TEST_P(Hover, TypesWhatThePointerRestsOnOnceItsTimeIsUp)
     for (const auto& [script, expected] : c.steps) {
         const size_t from = fake::calls().size();
         run(script);
-        EXPECT_EQ(calls(from, {"down", "up", "move"}), expected) << script;
+        EXPECT_EQ(calls(from, {"down", "up", "move", "destroy"}), expected) << script;
     }
     if (c.hoverTimeMs == 0) {
         EXPECT_EQ(calls(0, {"track", "timer 6"}), "") << "off, the pointer is not followed";
@@ -58,8 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
         HoverCase{"restTypesOnceAtTheTime", 800,
                   {{"hover A @1000, wait @1800", ""}, {"wait @1801", "down A, up A"},
                    {"wait @2599, leave @2599", ""}}},
-        HoverCase{"restAnotherFullTimeTypesAgain", 800,
-                  {{"hover A @1000, wait @1801", "down A, up A"}, {"wait @2601, leave @2601", "down A, up A"}}},
+        HoverCase{"restingOnTypesOnceUntilThePointerComesBack", 800,
+                  {{"hover A @1000, wait @1801, hover A~20 @2000, wait @4000", "down A, up A"},
+                   {"hover S~-33 @4000, hover A @4100, wait @4901, leave @4901", "down A, up A"}}},
+        HoverCase{"theRestIsWhereTheButtonCameUp", 800,
+                  {{"hover A @1000, press A @1100, release S @1200, wait @2001", "down A, up A, down S, up S"},
+                   {"press S @2100, release 2000:300 @2200, wait @5000", "down S, up S"}}},
+        HoverCase{"exitIsChosenTwiceInARow", 800,
+                  {{"hover Exit @1000, wait @1801, hover 2:2 @1900, hover Exit @2000, wait @2801", "destroy"}}},
         HoverCase{"leavingAtHalfTypesNothing", 800, {{"hover A @1000, leave @1400, wait @3000", ""}}},
         HoverCase{"movingToAnotherKeyStartsItsOwnTime", 800,
                   {{"hover A @1000, hover S @1400, wait @2200", ""}, {"wait @2201, leave @2201", "down S, up S"}}},

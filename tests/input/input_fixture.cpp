@@ -179,6 +179,8 @@ std::string InputFixture::run(const std::string& script, bool oneFinger)
         }
         if (fake::destroyed() || (pressing && verb != "tap"))
             continue;
+        if (verb == "release" && words.size() == 3)
+            last = target(words[1]);
         if (finger)
             handleContactUp(window, contact);
         else

@@ -32,7 +32,7 @@ protected:
 
     // Runs a script of comma-separated steps and gives the key events they caused, comma-separated:
     //   "tap K @T"  press and release on K at time T     "press K @T"  press only
-    //   "release @T"  the button comes up               "lose capture @T"  another window takes it
+    //   "release [K] @T"  the button comes up (on K)     "lose capture @T"  another window takes it
     //   "wait @T"  time passes (timers tick)
     //   "down#C K @T"  touch or pen contact C lands on K  "up#C @T"  it lifts
     //   "cancel#C @T"  the system cancels it             "choose K @T"  hovering or the switch types K

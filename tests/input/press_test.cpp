@@ -134,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "down LSHIFT, down A, up A, up LSHIFT, down LSHIFT, down B, up B, up LSHIFT"},
         ScriptCase{"chosenKeyLetsGoOnlyOfItself", {}, "down#2 A @1000, choose B @1100, up#2 @1200",
                    "down A, down B, up B, up A"},
-        ScriptCase{"chosenExitEndsTheProgram", {}, "tap Shift @1000, choose Exit @4000", "down LSHIFT, up LSHIFT"}),
+        ScriptCase{"chosenExitEndsTheProgramChosenTwiceInARow", {},
+                   "tap Shift @1000, choose Exit @4000, choose A @5000, choose Exit @6000, choose Exit @7000",
+                   "down LSHIFT, down A, up A, up LSHIFT"}),
     CaseName());
 // clang-format on
 

@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "input/scan.h"
 #include "input_fixture.h"
+#include "layout/keymap.h"
 #include "layout/options.h"
 #include "layout/u16text.h"
 #include "layout/vkeynames.h"
@@ -36,6 +37,7 @@ struct RowsCase {
     std::vector<KeyRecord> keys; // the built-in layout when empty
     PanelLayout layout;
     const char* rows;
+    const char* keymap = nullptr; // a shipped layout instead of the keys and the layout
 };
 
 class ScanRowOrder : public InputFixture, public testing::WithParamInterface<RowsCase> {};
@@ -43,8 +45,13 @@ class ScanRowOrder : public InputFixture, public testing::WithParamInterface<Row
 TEST_P(ScanRowOrder, GroupsReachableKeysByTheirCentresInReadingOrder)
 {
     const RowsCase& c = GetParam();
-    useKeys(c.keys);
-    dock(c.layout);
+    if (c.keymap) {
+        ASSERT_TRUE(loadKeymap(utf8ToUtf16(std::string(PLUMTIDE_SOURCE_ROOT "/layouts/") + c.keymap).c_str()));
+        dock(panelLayout);
+    } else {
+        useKeys(c.keys);
+        dock(c.layout);
+    }
     ScanRows rows{};
     computeScanRows(rows);
     EXPECT_EQ(describeRows(rows), c.rows);
@@ -59,7 +66,7 @@ KeyRecord key(const char16_t* label, int16_t x, int16_t y, int16_t angle = 0)
 // which lie under "T" and "Y", can be neither tapped nor scanned.
 constexpr const char* BUILT_IN_ROWS = "Esc 1 2 3 4 5 6 7 8 9 0 - Del | Tab Q W E R T Y U I O P = BS | "
                                       "Ctrl A S D F G H J K L : ' | Enter | Shift Z X C V B N M , . / Shift | "
-                                      "Fn Alt   \\ ` Alt Ctrl ↑ Fn | Exit ← ↓ →";
+                                      "Fn Alt   \\ ` Alt Ctrl ↑ Fn | ← ↓ → Exit";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -68,11 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"builtIn", {}, PANEL_LAYOUT_DEFAULTS, BUILT_IN_ROWS},
         // The panel is not turned with its dock side: docked at a side it reads as it does at the top.
         RowsCase{"builtInDockedLeft", {}, {DockSide::Left, 300, 80, 60}, BUILT_IN_ROWS},
-        // Half the median height (86) is 43: 42 below the row's first key joins it, 43 starts the next;
-        // turned keys count by their centres, and a row reads left to right whatever the table's order.
+        // Half the median height (86) is 43: 42 below a key's line joins it, 43 does not; a key turned
+        // alone joins the line nearest its centre, and a row reads left to right whatever the table's order.
         RowsCase{"withinHalfTheMedianHeight",
-                 {key(u"c", 300, 142), key(u"a", 100, 100), key(u"b", 200, 130, 450), key(u"d", 50, 143, -150)},
-                 PANEL_LAYOUT_DEFAULTS, "a b c | d"},
+                 {key(u"c", 300, 142), key(u"a", 100, 100), key(u"b", 200, 130, 450), key(u"d", 50, 185, -150),
+                  key(u"e", 400, 185)},
+                 PANEL_LAYOUT_DEFAULTS, "a b c | d e"},
+        // Turned halves climb along their own lines and meet level in the middle.
+        RowsCase{"splitHalves", {}, {}, "Esc Q W E R T Y U I O P Back | Tab A S D F G H J K L ; Enter | "
+                 "Shift Z X C V B N M ‚ . / Shift | Ctrl Win Alt ← ↑ ↓ → Exit | Fn     Fn ' - = Del", "split-right.keymap"},
         RowsCase{"sameCentreTakenByTheFirstInTheTable",
                  {key(u"top", 100, 100), key(u"under", 100, 100), key(u"next", 200, 100)},
                  PANEL_LAYOUT_DEFAULTS, "top next"},
@@ -105,7 +116,7 @@ std::string highlight()
     return (keys ? "key " : "row ") + legend(rows.order[first + (keys ? scanState.step % length : 0)]);
 }
 
-// The trace of a script: every change of the highlight and every key event, in order.
+// The trace of a script: every change of the highlight, with its time, and every key event, in order.
 std::vector<std::string> trace;
 std::string shown;
 
@@ -120,7 +131,7 @@ void note(size_t from)
     if (!events.empty())
         trace.push_back(events);
     if (!fake::destroyed() && highlight() != shown)
-        trace.push_back(shown = highlight());
+        trace.push_back((shown = highlight()) + " @" + std::to_string(fake::clock()));
 }
 
 void onTick(PlatformWindow* window, uint32_t id)
@@ -191,30 +202,30 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScanScript,
     testing::Values(
         // The first row at once, each next one a scan time later, wrapping.
-        ScriptCase{"rowsInTurn", " on @0, wait @2500", "row a; row d; row a"},
+        ScriptCase{"rowsInTurn", " on @0, wait @2500", "row a @0; row d @1000; row a @2000"},
         // A picked row's first key at once, the next a whole scan time after the switch; typing
         // starts again at the first row.
         ScriptCase{"pickRowThenKey", " on @0, switch @500, wait @1400, wait @1600, switch @1700",
-                   "row a; key a; key b; down B, up B; row a"},
+                   "row a @0; key a @500; key b @1500; down B, up B; row a @1700"},
         // Twice through the row's keys with no switch, and the rows are scanned again from the first.
         ScriptCase{"twoPassesThenRows", " on @0, switch @100, wait @6500",
-                   "row a; key a; key b; key c; key a; key b; key c; row a"},
+                   "row a @0; key a @100; key b @1100; key c @2100; key a @3100; key b @4100; key c @5100; row a @6100"},
         // A modifier chosen by the switch latches and goes with the next key typed.
         ScriptCase{"latchedModifier", " on @0, wait @1500, switch @1600, wait @2700, switch @2800, switch @2900, switch @3000",
-                   "row a; row d; key d; key Shift; down LSHIFT; row a; key a; down A, up A, up LSHIFT; row a"},
+                   "row a @0; row d @1000; key d @1600; key Shift @2600; down LSHIFT; row a @2800; key a @2900; down A, up A, up LSHIFT; row a @3000"},
         // The timer runs only while the panel is shown; the switch does nothing meanwhile.
         ScriptCase{"hiddenFromTheMenu", " on @0, switch @100, hide @200, switch @300, wait @5000, show @5100",
-                   "row a; key a; -; row a"},
+                   "row a @0; key a @100; - @200; row a @5100"},
         ScriptCase{"letGoForgetsThePickedRow", " on @0, switch @100, let go @200, wait @1300",
-                   "row a; key a; row a; row d"},
+                   "row a @0; key a @100; row a @200; row d @1200"},
         // A slide stops the scan; a switch during it does nothing; with the panel slid away the switch
         // slides it back, and the scan starts again at the first row once it is in.
         ScriptCase{"slideAwayAndBack",
                    " on @0, wait @1500, tap 540:570 @1600, switch @1620, wait @3000, switch @3100, switch @3120, wait @3500",
-                   "row a; row d; -; row a"},
-        // Typing the Exit key ends the program with nothing held.
-        ScriptCase{"exitKey", " on @0, wait @1500, switch @1600, wait @3800, switch @3900",
-                   "row a; row d; key d; key Shift; key x; destroy"}),
+                   "row a @0; row d @1000; - @1600; row a @3350"},
+        // The Exit key ends the program, with nothing held, only when it is chosen twice in a row.
+        ScriptCase{"exitKey", " on @0, wait @1500, switch @1600, wait @3800, switch @3900, wait @4950, switch @5000,"
+                   " wait @7050, switch @7100", "row a @0; row d @1000; key d @1600; key Shift @2600; key x @3600; row a @3900; row d @4900; key d @5000; key Shift @6000; key x @7000; destroy"}),
     CaseName());
 // clang-format on
 
