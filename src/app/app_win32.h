@@ -14,6 +14,8 @@ constexpr UINT WM_AUTO_SHOW_CONTACT_PRESS = WM_APP + 2;
 constexpr UINT WM_AUTO_SHOW_KEY = WM_APP + 3;
 // The scan's switch key went down (posted by its hook).
 constexpr UINT WM_SCAN_SWITCH = WM_APP + 8;
+// The last key-down the scan's hook swallowed came up after scanning was turned off (posted by the hook).
+constexpr UINT WM_SCAN_HOOK_IDLE = WM_APP + 9;
 constexpr int TEXT_UNITS = 100;
 // The message a second copy posts to the first copy's window to have its panel shown.
 constexpr wchar_t SHOW_PANEL_MESSAGE[] = L"Plumtide.ShowPanel";
@@ -73,15 +75,19 @@ bool onAutoShowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void onCaretCheck(HWND window);
 
 // Switch scanning for the rest of the run, and the check mark of "Scan Keys": on, the switch key's
-// hook is set; off, it is removed.
+// hook is set; off, it is removed once every key-down it swallowed has come up.
 void setScanningForRun(HWND window, bool on);
 void toggleScanning(HWND window);
-// The hook removed and the scan stopped: at the window's end and the session's.
+// The hook removed and the scan stopped: at the window's end and the session's, where no key-up can
+// be waited for.
 void stopScanning(HWND window);
-// Whether a key event the system reports to a low-level hook is the scan's switch: the scan key, not
-// one the keyboard sent itself, while scanning is on.
-bool isScanSwitchEvent(const KBDLLHOOKSTRUCT& key);
+// Whether a key-down the system reports to a low-level hook is a press of the scan's switch, which
+// the switch's hook takes from every program: the scan key, not one the keyboard sent itself, pressed
+// while the switch does something (scanSwitchActs), or a repeat of such a press.
+bool isScanSwitchPress(const KBDLLHOOKSTRUCT& key);
 // WM_RBUTTONDOWN on the panel: the switch while scanning is on, else the popup menu.
 void onRightButton(HWND window);
 // WM_SCAN_SWITCH.
 void onScanSwitch(HWND window);
+// WM_SCAN_HOOK_IDLE.
+void onScanHookIdle();

@@ -244,6 +244,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_DPICHANGED: onDisplayChange(window); return 0;
     case WM_RBUTTONDOWN: onRightButton(window); return 0;
     case WM_SCAN_SWITCH: onScanSwitch(window); return 0;
+    case WM_SCAN_HOOK_IDLE: onScanHookIdle(); return 0;
     case WM_TRAY_ICON: onTrayIcon(window, lParam); return 0;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_POINTERACTIVATE: return PA_NOACTIVATE;
