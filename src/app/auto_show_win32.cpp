@@ -322,15 +322,23 @@ LRESULT CALLBACK onMouseHook(int code, WPARAM message, LPARAM data)
     return CallNextHookEx(nullptr, code, message, data);
 }
 
+bool windowsKeyDown()
+{
+    return ((GetAsyncKeyState(VK_LWIN) | GetAsyncKeyState(VK_RWIN)) & 0x8000) != 0;
+}
+
 LRESULT CALLBACK onKeyboardHook(int code, WPARAM message, LPARAM data)
 {
 #ifdef PLUMTIDE_BENCH
     ++app.hookCalls;
 #endif
-    if (code == HC_ACTION && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && !hooks.keyReported) {
+    // Alt with a key (WM_SYSKEYDOWN) is a menu's or the system's shortcut, Alt+Tab among them, not typing.
+    if (code == HC_ACTION && message == WM_KEYDOWN && !hooks.keyReported) {
         const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
-        // The scan's switch is no typing on a physical keyboard.
-        if (!(key->flags & LLKHF_INJECTED) && autoShowWantsHardwareKeys() && !isScanSwitchPress(*key)) {
+        // The scan's switch is no typing on a physical keyboard, and a key held with the Windows key is
+        // the shell's shortcut (Windows+D, Windows+L), typed into no field.
+        if (!(key->flags & LLKHF_INJECTED) && typesText(key->vkCode) && !windowsKeyDown() &&
+            autoShowWantsHardwareKeys() && !isScanSwitchPress(*key)) {
             hooks.keyReported = true;
             PostMessageW(app.window, WM_AUTO_SHOW_KEY, 0, 0);
         }
