@@ -346,6 +346,22 @@ LRESULT CALLBACK onKeyboardHook(int code, WPARAM message, LPARAM data)
     return CallNextHookEx(nullptr, code, message, data);
 }
 
+// Without auto-show nothing would ever take the panel back from the monitor it took it to: it goes back
+// to the primary one, and follows that one at later display changes, as it does from the start. The
+// move lets go of what the panel holds first, as auto-show's own moves do.
+void returnToPrimaryMonitor(HWND window)
+{
+    if (!app.panelMonitor)
+        return;
+    releasePresses(platformWindow(window));
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info))
+        platformFitWindowToScreen(platformWindow(window), toRect(info.rcMonitor));
+    // The fit keeps to the primary monitor; without one to fit to now, the next display change does.
+    app.panelMonitor = nullptr;
+}
+
 void startHooks()
 {
     hooks.releaseDue = false;
@@ -365,6 +381,7 @@ void setAutoShowForRun(HWND window, AutoShow mode)
     setAutoShow(platformWindow(window), mode);
     if (mode == AutoShow::Off) {
         stopAutoShow();
+        returnToPrimaryMonitor(window);
     } else {
         startHooks();
         takeFocusAsItIs();
