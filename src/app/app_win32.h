@@ -34,6 +34,9 @@ struct AppState {
     HWND foregroundBeforeMenu; // given the foreground back once a menu command has run
     AutoShow autoShowMode;     // what "Show When Typing" turns on: the keymap's mode, else any pointer
     HMONITOR panelMonitor;     // the monitor auto-show fitted the panel to; null: the primary one
+    int modalLoops;            // the About box's and the popup menu's loops under way, one inside the other
+    bool closeDue;             // a close came during one: the window goes when the last returns
+    HWND aboutBox;             // while it is open
 #ifdef PLUMTIDE_BENCH
     UINT timerTicksQuery; // a message of the benchmarks' own: its answer is timerTicks
     LRESULT timerTicks;   // every timer tick so far
@@ -54,6 +57,9 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 // menu items checked; the window's creation has set alpha 128 already, and "50%" is checked in the menu.
 void applyStartOptions(HWND window);
 void runCommand(HWND window, WORD id, bool* handled);
+// WM_CLOSE, Exit and an installer's request: the window is destroyed, at once or, during the About box
+// or the popup menu, once their loops have been ended and have returned.
+void closeWindow(HWND window);
 void showPopupMenu(HWND window);
 // Brings the panel back for a copy of the program started while this one runs: visible, "Visible"
 // checked, slid into view; without taking the focus.
