@@ -14,6 +14,8 @@ constexpr UINT WM_AUTO_SHOW_CONTACT_PRESS = WM_APP + 2;
 constexpr UINT WM_AUTO_SHOW_KEY = WM_APP + 3;
 // The scan's switch key went down (posted by its hook).
 constexpr UINT WM_SCAN_SWITCH = WM_APP + 8;
+// The last key-down the scan's hook swallowed came up after scanning was turned off (posted by the hook).
+constexpr UINT WM_SCAN_HOOK_IDLE = WM_APP + 9;
 constexpr int TEXT_UNITS = 100;
 // The message a second copy posts to the first copy's window to have its panel shown.
 constexpr wchar_t SHOW_PANEL_MESSAGE[] = L"Plumtide.ShowPanel";
@@ -32,6 +34,9 @@ struct AppState {
     HWND foregroundBeforeMenu; // given the foreground back once a menu command has run
     AutoShow autoShowMode;     // what "Show When Typing" turns on: the keymap's mode, else any pointer
     HMONITOR panelMonitor;     // the monitor auto-show fitted the panel to; null: the primary one
+    int modalLoops;            // the About box's and the popup menu's loops under way, one inside the other
+    bool closeDue;             // a close came during one: the window goes when the last returns
+    HWND aboutBox;             // while it is open
 #ifdef PLUMTIDE_BENCH
     UINT timerTicksQuery; // a message of the benchmarks' own: its answer is timerTicks
     LRESULT timerTicks;   // every timer tick so far
@@ -52,6 +57,9 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 // menu items checked; the window's creation has set alpha 128 already, and "50%" is checked in the menu.
 void applyStartOptions(HWND window);
 void runCommand(HWND window, WORD id, bool* handled);
+// WM_CLOSE, Exit and an installer's request: the window is destroyed, at once or, during the About box
+// or the popup menu, once their loops have been ended and have returned.
+void closeWindow(HWND window);
 void showPopupMenu(HWND window);
 // Brings the panel back for a copy of the program started while this one runs: visible, "Visible"
 // checked, slid into view; without taking the focus.
@@ -73,15 +81,19 @@ bool onAutoShowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void onCaretCheck(HWND window);
 
 // Switch scanning for the rest of the run, and the check mark of "Scan Keys": on, the switch key's
-// hook is set; off, it is removed.
+// hook is set; off, it is removed once every key-down it swallowed has come up.
 void setScanningForRun(HWND window, bool on);
 void toggleScanning(HWND window);
-// The hook removed and the scan stopped: at the window's end and the session's.
+// The hook removed and the scan stopped: at the window's end and the session's, where no key-up can
+// be waited for.
 void stopScanning(HWND window);
-// Whether a key event the system reports to a low-level hook is the scan's switch: the scan key, not
-// one the keyboard sent itself, while scanning is on.
-bool isScanSwitchEvent(const KBDLLHOOKSTRUCT& key);
+// Whether a key-down the system reports to a low-level hook is a press of the scan's switch, which
+// the switch's hook takes from every program: the scan key, not one the keyboard sent itself, pressed
+// while the switch does something (scanSwitchActs), or a repeat of such a press.
+bool isScanSwitchPress(const KBDLLHOOKSTRUCT& key);
 // WM_RBUTTONDOWN on the panel: the switch while scanning is on, else the popup menu.
 void onRightButton(HWND window);
 // WM_SCAN_SWITCH.
 void onScanSwitch(HWND window);
+// WM_SCAN_HOOK_IDLE.
+void onScanHookIdle();

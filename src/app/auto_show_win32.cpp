@@ -72,6 +72,10 @@ struct AutoShowHooks {
     DWORD caretThread;
     uint32_t caretSerial;
     FocusChange caretChange;
+    // The keyboard's own mandatory integrity level, read once.
+    bool ownIntegrityAsked;
+    bool ownIntegrityKnown;
+    DWORD ownIntegrity;
 };
 
 AutoShowHooks hooks = {};
@@ -235,12 +239,64 @@ Verdict byAutomation(RECT& place)
     return verdict;
 }
 
+// The mandatory integrity level a process token is labelled with (its label SID's last part).
+bool integrityOf(HANDLE token, DWORD& level)
+{
+    alignas(TOKEN_MANDATORY_LABEL) BYTE label[sizeof(TOKEN_MANDATORY_LABEL) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    if (!GetTokenInformation(token, TokenIntegrityLevel, label, sizeof label, &size))
+        return false;
+    const PSID sid = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(label)->Label.Sid;
+    if (!sid || !IsValidSid(sid) || *GetSidSubAuthorityCount(sid) == 0)
+        return false;
+    level = *GetSidSubAuthority(sid, *GetSidSubAuthorityCount(sid) - 1);
+    return true;
+}
+
+// The system drops the keyboard's key events on their way to a process of a higher integrity level
+// (an elevated program, one run as administrator), so a field there cannot be typed into. A process
+// that refuses even the limited query, or its token, is taken as one: a program of the same user at
+// the keyboard's level never does, while an elevated program started with another user's credentials
+// and the system's own do. A process that is gone, or a level that cannot be read, says nothing.
+bool aboveOwnIntegrity(HWND window)
+{
+    if (!hooks.ownIntegrityAsked) {
+        hooks.ownIntegrityAsked = true;
+        HANDLE own = nullptr;
+        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &own)) {
+            hooks.ownIntegrityKnown = integrityOf(own, hooks.ownIntegrity);
+            CloseHandle(own);
+        }
+    }
+    DWORD id = 0;
+    if (!hooks.ownIntegrityKnown || !GetWindowThreadProcessId(window, &id))
+        return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    HANDLE token = nullptr;
+    DWORD level = 0;
+    bool above = false;
+    if (OpenProcessToken(process, TOKEN_QUERY, &token)) {
+        above = integrityOf(token, level) && level > hooks.ownIntegrity;
+        CloseHandle(token);
+    } else {
+        above = GetLastError() == ERROR_ACCESS_DENIED;
+    }
+    CloseHandle(process);
+    return above;
+}
+
 // The fastest tests first: the window's class, its caret, then the accessibility interfaces, which
-// ask the other program. `unsure` says that no test could tell.
+// ask the other program. `unsure` says that no test could tell. A field the keyboard's keys cannot
+// reach takes no text, whatever it is.
 FocusChange judgeFocus(HWND window, LONG object, LONG child, DWORD thread, uint32_t time, bool& unsure)
 {
     RECT place = {};
     GetWindowRect(window, &place);
+    unsure = false;
+    if (aboveOwnIntegrity(window))
+        return {false, toRect(place), monitorOf(place), time};
     Verdict verdict = object == OBJID_CLIENT && child == CHILDID_SELF ? byClass(window) : Verdict::Unsure;
     if (verdict == Verdict::Unsure && hasCaret(window, thread))
         verdict = Verdict::Text;
@@ -322,20 +378,44 @@ LRESULT CALLBACK onMouseHook(int code, WPARAM message, LPARAM data)
     return CallNextHookEx(nullptr, code, message, data);
 }
 
+bool windowsKeyDown()
+{
+    return ((GetAsyncKeyState(VK_LWIN) | GetAsyncKeyState(VK_RWIN)) & 0x8000) != 0;
+}
+
 LRESULT CALLBACK onKeyboardHook(int code, WPARAM message, LPARAM data)
 {
 #ifdef PLUMTIDE_BENCH
     ++app.hookCalls;
 #endif
-    if (code == HC_ACTION && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && !hooks.keyReported) {
+    // Alt with a key (WM_SYSKEYDOWN) is a menu's or the system's shortcut, Alt+Tab among them, not typing.
+    if (code == HC_ACTION && message == WM_KEYDOWN && !hooks.keyReported) {
         const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
-        // The scan's switch is no typing on a physical keyboard.
-        if (!(key->flags & LLKHF_INJECTED) && autoShowWantsHardwareKeys() && !isScanSwitchEvent(*key)) {
+        // The scan's switch is no typing on a physical keyboard, and a key held with the Windows key is
+        // the shell's shortcut (Windows+D, Windows+L), typed into no field.
+        if (!(key->flags & LLKHF_INJECTED) && typesText(key->vkCode) && !windowsKeyDown() &&
+            autoShowWantsHardwareKeys() && !isScanSwitchPress(*key)) {
             hooks.keyReported = true;
             PostMessageW(app.window, WM_AUTO_SHOW_KEY, 0, 0);
         }
     }
     return CallNextHookEx(nullptr, code, message, data);
+}
+
+// Without auto-show nothing would ever take the panel back from the monitor it took it to: it goes back
+// to the primary one, and follows that one at later display changes, as it does from the start. The
+// move lets go of what the panel holds first, as auto-show's own moves do.
+void returnToPrimaryMonitor(HWND window)
+{
+    if (!app.panelMonitor)
+        return;
+    releasePresses(platformWindow(window));
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info))
+        platformFitWindowToScreen(platformWindow(window), toRect(info.rcMonitor));
+    // The fit keeps to the primary monitor; without one to fit to now, the next display change does.
+    app.panelMonitor = nullptr;
 }
 
 void startHooks()
@@ -357,6 +437,7 @@ void setAutoShowForRun(HWND window, AutoShow mode)
     setAutoShow(platformWindow(window), mode);
     if (mode == AutoShow::Off) {
         stopAutoShow();
+        returnToPrimaryMonitor(window);
     } else {
         startHooks();
         takeFocusAsItIs();

@@ -76,7 +76,12 @@ void toggleVisible(HWND window)
 INT_PTR CALLBACK aboutProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
-    case WM_INITDIALOG: return TRUE;
+    case WM_INITDIALOG:
+        app.aboutBox = dialog;
+        // Opened from a menu that a close has just ended: it goes at once.
+        if (app.closeDue)
+            EndDialog(dialog, IDCANCEL);
+        return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             EndDialog(dialog, LOWORD(wParam));
@@ -97,7 +102,33 @@ void returnForeground(HWND window)
         SetForegroundWindow(previous);
 }
 
+// A modal loop (the About box, the popup menu) has returned to the code that opened it. A close that
+// came during it is carried out now, once the last loop is over; then nothing may be touched.
+bool leaveModalLoop(HWND window)
+{
+    if (--app.modalLoops > 0 || !app.closeDue)
+        return false;
+    // The keys the panel holds go up as it ends: in the application they went down in, not in the box.
+    returnForeground(window);
+    DestroyWindow(window);
+    return true;
+}
+
 } // namespace
+
+void closeWindow(HWND window)
+{
+    if (app.modalLoops == 0) {
+        DestroyWindow(window);
+        return;
+    }
+    // Destroyed inside a modal loop, the window and everything it frees would be gone under the loop
+    // and the code that opened it: the loops end first, and the last one destroys the window.
+    app.closeDue = true;
+    if (app.aboutBox)
+        EndDialog(app.aboutBox, IDCANCEL);
+    EndMenu();
+}
 
 void showPanel(HWND window)
 {
@@ -148,9 +179,13 @@ void runCommand(HWND window, WORD id, bool* handled)
     } else if (id == IDM_SCAN) {
         toggleScanning(window);
     } else if (id == IDM_ABOUT) {
+        ++app.modalLoops;
         DialogBoxParamW(app.instance, MAKEINTRESOURCEW(IDD_ABOUTBOX), window, aboutProcedure, 0);
+        app.aboutBox = nullptr;
+        if (leaveModalLoop(window))
+            return;
     } else if (id == IDM_EXIT) {
-        DestroyWindow(window);
+        closeWindow(window);
         return;
     } else {
         *handled = false;
@@ -167,7 +202,10 @@ void showPopupMenu(HWND window)
     if (foreground != window)
         app.foregroundBeforeMenu = foreground;
     SetForegroundWindow(window);
+    ++app.modalLoops;
     TrackPopupMenu(GetSubMenu(app.popupMenu, 0), 0, cursor.x - 2, cursor.y - 2, 0, window, nullptr);
+    if (leaveModalLoop(window))
+        return;
     // Without this the menu may not close when the user taps elsewhere.
     PostMessageW(window, WM_NULL, 0, 0);
     returnForeground(window);

@@ -9,33 +9,30 @@
 
 namespace {
 
-// Only while scanning is on. Auto-show's keyboard hook is a separate one: it lives as long as auto-show
-// is on, lets every key through, and must not take the switch for typing on a physical keyboard.
+// Set while scanning is on, and kept after it is turned off until every key-down it swallowed has come
+// up. Auto-show's keyboard hook is a separate one: it lives as long as auto-show is on, lets every key
+// through, and must not take the switch for typing on a physical keyboard.
 struct ScanHook {
     HHOOK keyboard;
-    bool switchDown; // the switch's first key-down went to the window; its repeats are swallowed with it
+    // Per virtual key: its key-down was swallowed as the switch, so its repeats and its key-up are
+    // swallowed with it. Every other key-up goes through, wherever its down went, or the key would
+    // stay down in the program that had its press.
+    bool swallowed[256];
+    int swallowedCount;
 };
 
 ScanHook scanHook = {};
 
-// Returns at once: the switch is only posted, and handled when the window's messages get to it, so
-// that no input waits for the keyboard. The switch's key-downs, repeats and key-up reach no program.
-LRESULT CALLBACK onScanKeyHook(int code, WPARAM message, LPARAM data)
+uint8_t keyOf(const KBDLLHOOKSTRUCT& key)
 {
-#ifdef PLUMTIDE_BENCH
-    ++app.hookCalls;
-#endif
-    if (code == HC_ACTION) {
-        const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
-        if (isScanSwitchEvent(*key)) {
-            const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-            if (down && !scanHook.switchDown)
-                PostMessageW(app.window, WM_SCAN_SWITCH, 0, 0);
-            scanHook.switchDown = down;
-            return 1;
-        }
-    }
-    return CallNextHookEx(nullptr, code, message, data);
+    return static_cast<uint8_t>(key.vkCode);
+}
+
+// What the keyboard injects itself (a key of the panel that is the scan key, typed by the switch while
+// it is still held) is never the switch; a switch interface whose driver injects its key is one.
+bool ownEvent(const KBDLLHOOKSTRUCT& key)
+{
+    return (key.flags & LLKHF_INJECTED) != 0 && key.dwExtraInfo == KEYBOARD_INPUT_SIGNATURE;
 }
 
 void removeScanHook()
@@ -45,21 +42,58 @@ void removeScanHook()
     scanHook = {};
 }
 
+// Returns at once: the switch is only posted, and handled when the window's messages get to it, so
+// that no input waits for the keyboard.
+LRESULT CALLBACK onScanKeyHook(int code, WPARAM message, LPARAM data)
+{
+#ifdef PLUMTIDE_BENCH
+    ++app.hookCalls;
+#endif
+    const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
+    if (code == HC_ACTION && !ownEvent(*key)) {
+        const uint8_t vk = keyOf(*key);
+        const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+        if (down && !scanHook.swallowed[vk] && isScanSwitchPress(*key)) {
+            scanHook.swallowed[vk] = true;
+            ++scanHook.swallowedCount;
+            PostMessageW(app.window, WM_SCAN_SWITCH, 0, 0);
+            return 1;
+        }
+        if (scanHook.swallowed[vk]) {
+            if (!down) {
+                scanHook.swallowed[vk] = false;
+                // Scanning went off while the switch was held: the hook has done its last work.
+                if (--scanHook.swallowedCount == 0 && !scanState.on)
+                    PostMessageW(app.window, WM_SCAN_HOOK_IDLE, 0, 0);
+            }
+            return 1;
+        }
+    }
+    return CallNextHookEx(nullptr, code, message, data);
+}
+
 } // namespace
 
-bool isScanSwitchEvent(const KBDLLHOOKSTRUCT& key)
+bool isScanSwitchPress(const KBDLLHOOKSTRUCT& key)
 {
-    // What the keyboard injects itself (a key of the panel that is the scan key) is never the switch;
-    // a switch interface whose driver injects its key is one.
-    const bool own = (key.flags & LLKHF_INJECTED) != 0 && key.dwExtraInfo == KEYBOARD_INPUT_SIGNATURE;
-    return scanState.on && !own && isScanKey(keymapOptions.scanKey, key.vkCode);
+    const uint8_t vk = keyOf(key);
+    if (ownEvent(key))
+        return false;
+    if (scanHook.swallowed[vk])
+        return true;
+    if (!isScanKey(keymapOptions.scanKey, key.vkCode) || !scanSwitchActs())
+        return false;
+    // A low-level hook runs before the system records the event, so a key that reads down already is
+    // repeating a press that went to a program (before the switch acted, or before the hook was set):
+    // the repeats and the release follow it there.
+    return (GetAsyncKeyState(vk) & 0x8000) == 0;
 }
 
 void setScanningForRun(HWND window, bool on)
 {
     if (on && !scanHook.keyboard)
         scanHook.keyboard = SetWindowsHookExW(WH_KEYBOARD_LL, onScanKeyHook, app.instance, 0);
-    if (!on)
+    if (!on && scanHook.swallowedCount == 0)
         removeScanHook();
     setScanning(platformWindow(window), on);
     CheckMenuItem(app.popupMenu, IDM_SCAN, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
@@ -88,4 +122,10 @@ void onRightButton(HWND window)
 void onScanSwitch(HWND window)
 {
     scanSwitch(platformWindow(window));
+}
+
+void onScanHookIdle()
+{
+    if (!scanState.on && scanHook.swallowedCount == 0)
+        removeScanHook();
 }

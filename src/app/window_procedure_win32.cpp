@@ -244,6 +244,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_DPICHANGED: onDisplayChange(window); return 0;
     case WM_RBUTTONDOWN: onRightButton(window); return 0;
     case WM_SCAN_SWITCH: onScanSwitch(window); return 0;
+    case WM_SCAN_HOOK_IDLE: onScanHookIdle(); return 0;
     case WM_TRAY_ICON: onTrayIcon(window, lParam); return 0;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_POINTERACTIVATE: return PA_NOACTIVATE;
@@ -253,13 +254,14 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_POINTERCAPTURECHANGED: onPointer(window, message, wParam, lParam); return 0;
     case WM_TABLET_QUERY_GESTURES: return TABLET_GESTURES_OFF;
     case WM_FIT_TO_SCREEN: onFitToScreen(window, *reinterpret_cast<const RECT*>(lParam)); return 0;
+    case WM_CLOSE: closeWindow(window); return 0;
     case WM_DESTROY: onDestroy(window); return 0;
     case WM_ENDSESSION:
         // The system ends the process without destroying the window: what the panel holds down
         // must go up now, or it stays held for whatever runs next. An installer that must replace
         // the program asks it to close the same way (through the Restart Manager): it ends as Exit does.
         if (wParam && (lParam & ENDSESSION_CLOSEAPP)) {
-            DestroyWindow(window);
+            closeWindow(window);
         } else if (wParam) {
             stopAutoShow();
             stopScanning(window);

@@ -1,7 +1,9 @@
 // The real keyboard scanning its keys over Notepad: switch presses from a keyboard outside Wine and a right-click.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "e2e_support_win32.h"
@@ -22,6 +24,7 @@ constexpr wchar_t KEYMAP[] = L"OPT:Panel=keys\r\n"
 constexpr POINT CUT_CORNER = {4, 428};
 enum Key { A, SPACE, S, D };
 constexpr POINT KEY_CENTRES[] = {{128, 472}, {384, 472}, {128, 552}, {384, 552}};
+constexpr WORD IDM_SCAN = 32800;
 // Colour style 1: a highlighted key takes the text colour, white, for its grey face.
 constexpr COLORREF HIGHLIGHT = RGB(255, 255, 255);
 
@@ -85,6 +88,42 @@ TEST(Scan, SwitchPressesPickARowAndTypeItsKeyWithoutTheSwitchReachingTheApplicat
     EXPECT_TRUE(typed(L"ad "));
     keyboard.sync();
     EXPECT_TRUE(typed(L"ad "));
+}
+
+// A key's release reaches the application that got its press, and only that one, whenever scanning is
+// turned on or off while the key is held: a press without its release leaves the key down there.
+TEST(Scan, AKeyHeldWhileScanningIsTurnedOnOrOffComesUpWhereItWentDown)
+{
+    e2e::FocusWindow focus;
+    MoveWindow(focus.handle(), 0, 0, 300, 150, TRUE);
+    std::wstring text = KEYMAP;
+    text.replace(text.find(L"Scan=1"), 6, L"Scan=0");
+    const std::string keymap = e2e::keymapBytes(text);
+    e2e::Keyboard keyboard(&keymap);
+    ASSERT_TRUE(keyboard.start());
+    // Clicked, as a user would: the display's keys go where its own focus is.
+    e2e::tap(150, 75);
+    ASSERT_TRUE(focus.takeFocus());
+    const auto got = [&](UINT vk, bool down) {
+        return std::ranges::any_of(focus.keys(), [&](const auto& key) { return key.vk == vk && key.down == down; });
+    };
+    const auto xdotool = [](const wchar_t* keys) { return std::make_unique<e2e::Started>(keys); };
+
+    auto held = xdotool(L"/usr/bin/xdotool keydown space");
+    EXPECT_TRUE(e2e::waitUntil([&] { return got(VK_SPACE, true); }));
+    keyboard.command(IDM_SCAN);
+    held = xdotool(L"/usr/bin/xdotool keyup space");
+    EXPECT_TRUE(e2e::waitUntil([&] { return got(VK_SPACE, false); })) << "Space stays down in the application";
+
+    focus.clear();
+    held = xdotool(L"/usr/bin/xdotool keydown space");
+    const HWND panel = keyboard.window();
+    // A row picked: one of its keys is lit, not both.
+    EXPECT_TRUE(e2e::waitUntil([&] { return lit(panel, A) != lit(panel, SPACE) || lit(panel, S) != lit(panel, D); }));
+    keyboard.command(IDM_SCAN);
+    held = xdotool(L"/usr/bin/xdotool keyup space key x");
+    EXPECT_TRUE(e2e::waitUntil([&] { return got('X', false); }));
+    EXPECT_FALSE(got(VK_SPACE, false)) << "the switch's release reached the application";
 }
 
 } // namespace

@@ -17,6 +17,7 @@ using e2e::Keyboard;
 // Longer than the double-tap window, so that the next modifier tap toggles instead of locking.
 constexpr DWORD PAST_DOUBLE_TAP_MS = 650;
 constexpr WORD IDM_VISIBLE = 32792;
+constexpr WORD IDM_ABOUT = 104;
 constexpr COLORREF LOCKED_COLOR = RGB(255, 204, 204);
 
 // The screen point of a built-in key: docked at the top, panel and screen coordinates agree.
@@ -239,6 +240,18 @@ TEST_F(Typing, ClosedByAnInstallerItLetsGoOfTheLatchedModifiersAndEnds)
     EXPECT_TRUE(traced("dn:10"));
     PostMessageW(second.window(), WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
     EXPECT_EQ(second.waitForExit(), 0u);
+    EXPECT_TRUE(traced("dn:10 up:10"));
+
+    // Closed while its About box is open.
+    focus.clear();
+    Keyboard third;
+    ASSERT_TRUE(third.start());
+    tapKey(u"Shift");
+    EXPECT_TRUE(traced("dn:10"));
+    PostMessageW(third.window(), WM_COMMAND, IDM_ABOUT, 0);
+    EXPECT_TRUE(e2e::waitUntil([&] { return e2e::findWindowOf(GetProcessId(third.process()), L"#32770", nullptr); }));
+    PostMessageW(third.window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(third.waitForExit(), 0u);
     EXPECT_TRUE(traced("dn:10 up:10"));
 }
 
