@@ -8,7 +8,8 @@
 //            SCREENS but the last),
 //            setting S (S & 1: the clock starts just before its wrap at 2^32; S >> 1: the user's repeat
 //            settings REPEATS[S >> 1]), then per key: kind (0 Normal, 1 Latching),
-//            cell (0..11: a 4 by 3 grid 50 px apart, so 70 px keys overlap), shape (0 upright 70x86,
+//            cell (0..11: a 4 by 3 grid 50 px apart, so 70 px keys overlap; 12..15 off the design, where
+//            no tap or switch reaches), shape (0 upright 70x86,
 //            1 wide 140x86, 2 turned 45 degrees, 3 turned -15 degrees), vk and fnVk (0 A, 1 B,
 //            2 LSHIFT, 3 LCONTROL, 4 FN, 5 EXIT, 6 and 7 two codes of this key's own);
 //   events:  an operation and its arguments, until the input ends:
@@ -19,7 +20,8 @@
 //            9 I tick of timer 1 + I % 3 now; of the repeat timer only a tick queued before its stop
 //            : hide command        ; A auto-show and the show command, by A % 8: 0 show command (a
 //                                    second copy); 1 U the user's press elsewhere on the screen, by a
-//                                    finger if U & 1, on FIELD if U & 2; 2 U and 3 U the focus moves to
+//                                    finger if U & 1, on FIELD if U & 2, stamped PRESS_AGES[U >> 2] ms
+//                                    before it is reported; 2 U and 3 U the focus moves to
 //                                    text or away from it, on FIELD if U & 1, on the monitor
 //                                    SCREENS[(U >> 1) % 10] (the last: unknown); 4 a key of a hardware
 //                                    keyboard; 5 a tick of the auto-show timer; 6 M auto-show set to
@@ -144,9 +146,9 @@ void buildLayout(Input& in)
     for (int i = 0; i < count; ++i) {
         KeyRecord& key = keyTable->keys[i];
         key.kind = in.next(2) == 1 ? KeyKind::Latching : KeyKind::Normal;
-        const int cell = in.next(12);
-        key.centerX = static_cast<int16_t>(200 + 50 * (cell % 4));
-        key.centerY = static_cast<int16_t>(150 + 60 * (cell / 4));
+        const int cell = in.next(16);
+        key.centerX = static_cast<int16_t>(cell < 12 ? 200 + 50 * (cell % 4) : 1100 + 50 * (cell - 12));
+        key.centerY = static_cast<int16_t>(cell < 12 ? 150 + 60 * (cell / 4) : 700);
         static constexpr int16_t widths[] = {70, 140, 70, 70};
         static constexpr int16_t angles[] = {0, 0, 450, -150};
         const int shape = in.next(4);
@@ -242,6 +244,22 @@ enum class EventKind {
     Other,
 };
 
+// What the scan highlights: a change of any of it is a step of the scan.
+struct ScanView {
+    bool running = false;
+    ScanPhase phase = ScanPhase::Rows;
+    int row = 0;
+    int step = 0;
+
+    bool operator==(const ScanView&) const = default;
+};
+
+CHECKER ScanView scanView()
+{
+    return {scanState.running, scanState.phase, scanState.running ? scanState.row : 0,
+            scanState.running ? scanState.step : 0};
+}
+
 // What the checker remembers of the moment before an event.
 struct Before {
     int count; // of keys, at most KEYS
@@ -257,6 +275,7 @@ struct Before {
     HoverTarget hoverTarget;
     int hoverKey;
     uint32_t hoverStart;
+    int exitChoice;
 };
 
 CHECKER Codes codesTyped()
@@ -288,6 +307,7 @@ CHECKER Before snapshot()
     before.hoverTarget = hoverState.target;
     before.hoverKey = hoverState.key;
     before.hoverStart = hoverState.start;
+    before.exitChoice = exitChoice;
     return before;
 }
 
@@ -309,6 +329,17 @@ struct Checker {
     bool restingSinceRefit = false; // no slide has started since the last re-fit
     int movesAtRefit = 0;
     bool refitWithin = false; // auto-show fitted the window to another monitor during this event
+    // The scan's highlight as last seen, when it was shown, and the scan timer's interval then.
+    ScanView highlight{};
+    uint32_t highlightAt = 0;
+    uint32_t highlightInterval = 0;
+    // What auto-show was told that counts: the last press of a kind it takes, since the last hardware
+    // key, and the last focus change, while it was on.
+    bool pressSeen = false;
+    UserPress press{};
+    bool focusSeen = false;
+    FocusChange focus{};
+    uint32_t leftTextAt = 0; // when the focus last moved from text, or from nothing, to what is not text
 };
 
 Checker checker;
@@ -405,13 +436,28 @@ CHECKER void checkKeyEvents(const Before& before, const Event& event)
     }
 }
 
-// Every generated layout has a key to reach, so the scan runs exactly while it is on and the panel is
-// shown and at rest, with one row or one key highlighted.
+// A key that ends the keyboard in either layer.
+CHECKER bool exits(int key)
+{
+    return keyTable->keys[key].vk == VK_EXIT || keyTable->keys[key].fnVk == VK_EXIT;
+}
+
+// The scan runs exactly while it is on, the panel is shown and at rest and a key can be reached, with
+// one row or one key highlighted; no row starts with the Exit key when it holds another.
 CHECKER void checkScan()
 {
     const bool atRest = slideState.step == 0 && slideState.direction == SlideDirection::Show;
-    require(scanState.running == (scanState.on && scanState.panelShown && atRest),
-            "the scan runs other than while it is on and the panel shown and at rest");
+    const bool asked = scanState.on && scanState.panelShown && atRest;
+    ScanRows reachable{};
+    if (asked)
+        computeScanRows(reachable);
+    require(scanState.running == (asked && reachable.count > 0),
+            "the scan runs other than while it is on, the panel shown and at rest, and a key to reach");
+    for (int r = 0; r < reachable.count; ++r) {
+        const int* row = reachable.order + reachable.start[r];
+        const int length = reachable.start[r + 1] - reachable.start[r];
+        require(!exits(row[0]) || exits(row[length - 1]), "a scan row starts with the Exit key");
+    }
     require(fake::timerRunning(SCAN_TIMER_ID) == scanState.running, "the scan timer runs exactly while the scan does");
     int marked = 0;
     for (int k = 0; k < keyTable->count; ++k)
@@ -454,6 +500,15 @@ CHECKER void checkTimers()
             "the pointer rests while hovering is off or the panel slides");
     require(hoverRing.key < 0 || (hoverState.target == HoverTarget::Key && hoverRing.key == hoverState.key),
             "the ring lies on a key the pointer does not rest on");
+    // A rest is on what a press where it began would reach: the tab before the keys.
+    const Point anchor = hoverState.anchor;
+    require(hoverState.target != HoverTarget::Key ||
+                (tabAreaAt(anchor.x, anchor.y) == TabArea::None && fittedKeyAt(anchor.x, anchor.y) == hoverState.key),
+            "the pointer rests on another key than the one a press there reaches");
+    // The system is asked to report the pointer's leave while it rests: without, a rest could go on with
+    // the pointer away. The mouse's capture ends that watch, and its release asks again.
+    require(!resting || presses[MOUSE_PRESS].held || fake::leaveWatched(),
+            "the pointer rests with no watch for its leave");
     checkScan();
 }
 
@@ -484,7 +539,8 @@ CHECKER void checkKeys(const Before& before, const Event& event)
             requireOfKey(key.state != KeyState::Up || !holds, "a modifier shown Up holds a code", k);
             latched = latched || key.state != KeyState::Up;
         } else {
-            requireOfKey((key.state == KeyState::Down) == holds, "a Normal key is Down exactly while it holds", k);
+            requireOfKey((key.state == KeyState::Down) == (holds || k == exitChoice),
+                         "a Normal key is Down exactly while it holds, or waits as the Exit key chosen once", k);
         }
         const KeyState was = k < before.count ? before.states[k] : KeyState::Up;
         // A key the switch typed goes down and up within its event, as a tap does, unless the mouse or
@@ -578,6 +634,63 @@ CHECKER void checkState(const Before& before, const Event& event)
     checkKeys(before, event);
 }
 
+CHECKER bool sameTime(uint32_t a, uint32_t b)
+{
+    return a - b < PRESS_FOCUS_MS || b - a < PRESS_FOCUS_MS;
+}
+
+CHECKER bool placeKnown(const FocusChange& focus)
+{
+    return focus.field.left < focus.field.right;
+}
+
+CHECKER bool pressedOnField()
+{
+    const Rect& field = checker.focus.field;
+    const Point at = checker.press.at;
+    return field.left <= at.x && at.x < field.right && field.top <= at.y && at.y < field.bottom;
+}
+
+// Whether auto-show has been told of a press and a text focus that belong together: near in time,
+// whichever was stamped or reported first, and the press on the field where its place is known.
+CHECKER bool pressMetTextFocus()
+{
+    const FocusChange& focus = checker.focus;
+    return checker.pressSeen && checker.focusSeen && focus.text && sameTime(checker.press.time, focus.time) &&
+           (!placeKnown(focus) || pressedOnField());
+}
+
+// What the timers' ticks may change, and when: each highlight of the scan stays its scan time, a
+// rest on a key types once its time is up (a tick early by up to half a step counts), and auto-show
+// takes the panel away only a whole delay after the focus left text.
+CHECKER void checkTiming(const Before& before, const Event& event)
+{
+    const bool tick = event.kind == EventKind::Tick || event.kind == EventKind::Bulk;
+    const ScanView now = keyTable ? scanView() : ScanView{};
+    // A new scan time takes effect when the timer starts anew, which also starts the highlight's time.
+    const bool newTime = now.running && fake::timerInterval(SCAN_TIMER_ID) != checker.highlightInterval;
+    if (now != checker.highlight || newTime) {
+        // A tick the system delivers a little early still counts, one queued before the timer's restart
+        // does not.
+        if (tick && event.timer == SCAN_TIMER_ID && now != checker.highlight)
+            require(fake::clock() - checker.highlightAt >= checker.highlightInterval / 2,
+                    "the scan's highlight moved before its scan time was up");
+        checker.highlight = now;
+        checker.highlightAt = fake::clock();
+        checker.highlightInterval = fake::timerInterval(SCAN_TIMER_ID);
+    }
+    const int32_t hoverTime = keymapOptions.hoverTimeMs;
+    if (tick && event.timer == HOVER_TIMER_ID && before.hoverTarget == HoverTarget::Key && before.slideStep == 0 &&
+        !before.presses[MOUSE_PRESS].held && hoverTime > 0 &&
+        fake::clock() - before.hoverStart + hoverStepMs(hoverTime) / 2 >= static_cast<uint32_t>(hoverTime))
+        require(!keyTable || hoverState.typedKey == before.hoverKey, "a rest on a key did not type it in its time");
+    const bool hideStarted =
+        before.slideDirection == SlideDirection::Show && slideState.direction == SlideDirection::Hide;
+    if (tick && event.timer == AUTO_SHOW_TIMER_ID && hideStarted)
+        require(checker.focusSeen && !checker.focus.text && fake::clock() - checker.leftTextAt >= AUTO_HIDE_DELAY_MS,
+                "auto-show took the panel away before the focus had left text for its delay");
+}
+
 // Checks one event against the moment before it, and remembers the moment after it for the next.
 CHECKER void check(Event event)
 {
@@ -593,16 +706,27 @@ CHECKER void check(Event event)
         event.kind = EventKind::Bulk;
     checkKeyEvents(checker.before, event);
     checkState(checker.before, event);
+    checkTiming(checker.before, event);
     checker.before = snapshot();
     checker.refitWithin = false;
 }
 
 PlatformWindow* const window = fake::window();
 
+// Whether choosing `key` now would be the first choice of the Exit key in a row, which must not end
+// the keyboard.
+bool firstExitChoice(int key)
+{
+    return keyTable && key >= 0 && key < keyTable->count && activeCode(key) == VK_EXIT && exitChoice != key;
+}
+
 // Every timer tick is an event of its own, checked as it happens.
 void tick(PlatformWindow* ticked, uint32_t id)
 {
+    const bool firstExit =
+        id == HOVER_TIMER_ID && hoverState.target == HoverTarget::Key && firstExitChoice(hoverState.key);
     onWindowTimer(ticked, id);
+    require(keyTable || !firstExit, "one rest on the Exit key ended the keyboard");
     check({EventKind::Tick, id});
 }
 
@@ -691,7 +815,9 @@ void scanEvent(Input& in, int what)
         return;
     default: {
         const int chosen = keyTheSwitchTypes();
+        const bool firstExit = firstExitChoice(chosen);
         scanSwitch(window);
+        require(keyTable || !firstExit, "one switch on the Exit key ended the keyboard");
         if (keyTable && chosen >= 0)
             require(scanState.phase == ScanPhase::Rows && scanState.row == 0,
                     "the scan did not start again at the first row after a key");
@@ -745,33 +871,87 @@ constexpr Rect FIELD = {100, 100, 300, 200};
 // The window re-fits to the monitor auto-show asks for, as at a change of display.
 void fitWindow(PlatformWindow* fitted, const Rect& screen)
 {
+    for (const Press& press : presses)
+        require(!press.held || press.key < 0, "auto-show moved the panel to another monitor with a key pressed");
     refitPanel(fitted, screen);
     checker.refitWithin = true;
+}
+
+// How long before it is reported a press was stamped.
+constexpr uint32_t PRESS_AGES[] = {0, 4, PRESS_FOCUS_MS - 1, PRESS_FOCUS_MS + 1};
+
+// What auto-show is told, mirrored in the checker as far as it counts; false when it is not told.
+bool tellAutoShow(int what, int u, uint32_t now)
+{
+    const bool on = keymapOptions.autoShow != AutoShow::Off && panelLayout.dockSide >= DockSide::Top &&
+                    panelLayout.dockSide <= DockSide::Left;
+    if (what == 1) {
+        const UserPress press = {u & 1 ? PointerKind::TouchOrPen : PointerKind::Mouse,
+                                 u & 2 ? Point{150, 150} : Point{900, 50}, now - PRESS_AGES[u >> 2]};
+        const bool counts =
+            on && (press.kind == PointerKind::TouchOrPen || keymapOptions.autoShow == AutoShow::AnyPointer);
+        if (counts) {
+            checker.pressSeen = true;
+            checker.press = press;
+        }
+        autoShowUserPress(window, press);
+        return counts;
+    }
+    const FocusChange focus = {what == 2, u & 1 ? FIELD : Rect{}, SCREENS[(u >> 1) % 10], now};
+    if (on) {
+        if (!focus.text && (!checker.focusSeen || checker.focus.text))
+            checker.leftTextAt = now;
+        checker.focusSeen = true;
+        checker.focus = focus;
+    }
+    autoShowFocusChange(window, focus);
+    return on;
 }
 
 void autoShowEvent(Input& in, Point& mouseAt)
 {
     const int what = in.next(8);
-    const uint32_t now = fake::clock();
+    const SlideState was = slideState;
+    const size_t events = fake::keyEvents().size();
+    bool told = false;
     switch (what) {
-    case 1: {
-        const int u = in.next(16);
-        const Point at = u & 2 ? Point{150, 150} : Point{900, 50};
-        autoShowUserPress(window, {u & 1 ? PointerKind::TouchOrPen : PointerKind::Mouse, at, now});
-        break;
-    }
+    case 1:
     case 2:
-    case 3: {
-        const int u = in.next(16);
-        autoShowFocusChange(window, {what == 2, u & 1 ? FIELD : Rect{}, SCREENS[(u >> 1) % 10], now});
+    case 3: told = tellAutoShow(what, in.next(16), fake::clock()); break;
+    case 4:
+        if (keymapOptions.autoShow != AutoShow::Off)
+            checker.pressSeen = false;
+        autoShowHardwareKey(window);
+        break;
+    case 5: tick(window, AUTO_SHOW_TIMER_ID); return;
+    case 6: {
+        const auto mode = static_cast<AutoShow>(in.next(3));
+        if (mode == AutoShow::Off)
+            checker.pressSeen = checker.focusSeen = false;
+        setAutoShow(window, mode);
         break;
     }
-    case 4: autoShowHardwareKey(window); break;
-    case 5: tick(window, AUTO_SHOW_TIMER_ID); return;
-    case 6: setAutoShow(window, static_cast<AutoShow>(in.next(3))); break;
     case 0: selectionEvent(in, mouseAt); return;
     default: slidePanelIntoView(window); break;
     }
+    // With no tab there is no slide: auto-show leaves the panel, its keys and the scan alone.
+    if (panelLayout.dockSide == DockSide::None)
+        require(slideState.step == was.step && slideState.direction == was.direction &&
+                    fake::keyEvents().size() == events && !autoShowState.hidePending,
+                "auto-show changed a panel without a tab");
+    // The panel comes when a press and a text focus meet, whichever is reported first, and only then
+    // (or for a press on the known field of the text that has the focus); it goes only at a hardware
+    // key or when the focus has been away from text for the delay.
+    const bool shown = was.direction == SlideDirection::Hide && slideState.direction == SlideDirection::Show;
+    const bool hidden = was.direction == SlideDirection::Show && slideState.direction == SlideDirection::Hide;
+    if (what >= 1 && what <= 3) {
+        const bool onKnownText = checker.pressSeen && checker.focusSeen && checker.focus.text &&
+                                 placeKnown(checker.focus) && pressedOnField();
+        require(!shown || pressMetTextFocus() || onKnownText, "auto-show brought the panel for no press on text");
+        require(shown || !told || was.direction == SlideDirection::Show || !pressMetTextFocus(),
+                "auto-show did not bring the panel for a press on text");
+    }
+    require(!hidden || what == 4, "auto-show took the panel away at another event than a hardware key");
     check({EventKind::Other});
 }
 

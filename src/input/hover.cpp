@@ -121,17 +121,19 @@ void setHoverTime(PlatformWindow* window, int32_t hoverTimeMs)
 
 void hoverPointerMove(PlatformWindow* window, int32_t x, int32_t y)
 {
-    if (!hovering())
+    // Moves with the mouse's button held belong to its press, which ended the rest.
+    if (!hovering() || presses[MOUSE_PRESS].held)
+        return;
+    hoverState.at = {x, y};
+    // The panel moves under the pointer during a slide: where it rests means nothing until the end, and
+    // a moving window may never report the leave; the first move after the slide asks for it.
+    if (slideState.step != 0)
         return;
     // The leave report comes once per request: asked again at the first move after it came.
     if (!hoverState.tracking) {
         hoverState.tracking = true;
         platformTrackPointerLeave(window);
     }
-    hoverState.at = {x, y};
-    // The panel moves under the pointer during a slide: where it rests means nothing until the end.
-    if (slideState.step != 0)
-        return;
     // Within the radius the rest goes on, also across the edge of a neighbouring key; so does the pause
     // on a key just typed, which a jitter onto its neighbour must not turn into a rest there.
     const bool resting = hoverState.target != HoverTarget::None || hoverState.typedKey >= 0;
@@ -148,9 +150,8 @@ void hoverPointerLeave(PlatformWindow* window)
 
 void hoverPointerPress(PlatformWindow* window)
 {
-    hoverState.typedKey = -1;
-    if (hoverState.target != HoverTarget::None)
-        restartTime(window);
+    // The hand's press ends the rest; its release, which may never come, begins the next.
+    endHover(window);
 }
 
 void hoverPointerRelease(PlatformWindow* window, int32_t x, int32_t y)
@@ -164,12 +165,13 @@ void hoverPointerRelease(PlatformWindow* window, int32_t x, int32_t y)
         endHover(window);
         return;
     }
+    hoverState.at = at;
+    if (slideState.step != 0)
+        return;
     // The capture held for the press ended the system's watch for the leave: it is asked for anew.
     hoverState.tracking = true;
     platformTrackPointerLeave(window);
-    hoverState.at = at;
-    if (slideState.step == 0)
-        startRest(window, at);
+    startRest(window, at);
 }
 
 void advanceHover(PlatformWindow* window)
@@ -179,12 +181,6 @@ void advanceHover(PlatformWindow* window)
         return;
     }
     const uint32_t now = platformMilliseconds();
-    // A key held down by the mouse's button is the hand's: its rest begins when the button comes up.
-    if (presses[MOUSE_PRESS].held) {
-        hoverState.start = now;
-        clearRing(window);
-        return;
-    }
     const uint32_t time = static_cast<uint32_t>(keymapOptions.hoverTimeMs);
     const uint32_t elapsed = now - hoverState.start;
     // A tick may come a little early or late: the step nearest to the hover time is the last.

@@ -43,8 +43,8 @@ void setHoverTime(PlatformWindow* window, int32_t hoverTimeMs);
 uint32_t hoverStepMs(int32_t hoverTimeMs);
 int32_t hoverJitterRadius();
 
-// WM_MOUSEMOVE of the mouse itself (not one the system made from a touch or a pen, nor one with the
-// button held), at a client point.
+// WM_MOUSEMOVE of the mouse itself (not one the system made from a touch or a pen), at a client point;
+// nothing while the mouse's button holds a press.
 void hoverPointerMove(PlatformWindow* window, int32_t x, int32_t y);
 // WM_MOUSELEAVE: the pointer left the panel.
 void hoverPointerLeave(PlatformWindow* window);

@@ -203,7 +203,8 @@ void releasePress(PlatformWindow* window, int press)
         return;
     for (int i = 0; i < keyCount(); ++i) {
         KeyRecord& key = keyTable->keys[i];
-        if (key.kind != KeyKind::Normal || key.state == KeyState::Up || heldByAnotherPress(i, press))
+        // The Exit key chosen once shows Down without a press on it, and waits for its second choice.
+        if (key.kind != KeyKind::Normal || key.state == KeyState::Up || i == exitChoice || heldByAnotherPress(i, press))
             continue;
         if ((press != MOUSE_PRESS || holdsFnLayer(i)) && i != released.key)
             continue;

@@ -41,6 +41,7 @@ struct FakeState {
     uint64_t now = 0; // the clock without its wrap, so that timers stay in order across it
     std::map<uint32_t, FakeTimer> timers;
     bool captured = false;
+    bool leaveWatched = false;
     bool pointerButtonDown = true;
     bool destroyed = false;
     fake::TimerHandler timerHandler = nullptr;
@@ -201,6 +202,11 @@ void onFit(FitHandler handler)
 bool captured()
 {
     return state.captured;
+}
+
+bool leaveWatched()
+{
+    return state.leaveWatched;
 }
 
 void takeCaptureAway()
@@ -369,6 +375,8 @@ void platformUpdateWindow(PlatformWindow* window)
 void platformMoveWindow(PlatformWindow* window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint)
 {
     ++state.windowMoves;
+    // A window that moves away under the pointer may never report the leave it was asked for.
+    state.leaveWatched = false;
     record([&] {
         return std::string("move " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
                            std::to_string(height) + (repaint ? "" : " norepaint") + onWindow(window));
@@ -392,6 +400,8 @@ void platformCapturePointer(PlatformWindow* window)
 {
     record([&] { return std::string("capture" + onWindow(window)); });
     state.captured = true;
+    // The capture ends the system's watch for the pointer's leave.
+    state.leaveWatched = false;
 }
 
 void platformReleasePointer()
@@ -403,6 +413,7 @@ void platformReleasePointer()
 void platformTrackPointerLeave(PlatformWindow* window)
 {
     record([&] { return std::string("track leave" + onWindow(window)); });
+    state.leaveWatched = true;
 }
 
 bool platformPointerButtonDown()

@@ -78,6 +78,9 @@ using FitHandler = void (*)(PlatformWindow* window, const Rect& screen);
 void onFit(FitHandler handler);
 
 bool captured();
+// Whether the system watches for the pointer's leave: asked for, and not ended since by a capture or a
+// move of the window.
+bool leaveWatched();
 // Another window takes the pointer capture: the capture-loss report goes out at once.
 void takeCaptureAway();
 // The system's state of the primary pointer button (down until a test says otherwise).
