@@ -16,7 +16,7 @@ namespace {
 constexpr WORD IDM_AUTO_SHOW = 32793;
 constexpr WORD IDM_HOVER_1000 = 32796;
 constexpr int DEFAULT_ROUNDS = 20;
-constexpr int DEFAULT_IDLE_SECONDS = 60;
+constexpr int DEFAULT_IDLE_SECONDS = 30;
 // A window left where it is this long has ended its slide (a slide moves it every 50 ms).
 constexpr double SETTLED_MS = 250;
 constexpr DWORD SETTLE_MS = 2000;

@@ -20,7 +20,9 @@ namespace {
 // its colour changes from the desktop's when the first paint reaches the screen.
 constexpr POINT PROBE = {180, 300};
 constexpr int DEFAULT_STARTS = 15;
-constexpr int DEFAULT_IDLE_SECONDS = 60;
+// Long enough for a timer left running to show in its ticks, short enough that the one tick of
+// processor time an idle program can be charged at random is all the budget need allow.
+constexpr int DEFAULT_IDLE_SECONDS = 30;
 // Once its window shows, a program is left alone this long before its idle period is measured.
 constexpr DWORD SETTLE_MS = 2000;
 
@@ -118,8 +120,11 @@ unsigned long unixProcessOf(const Program& program)
     return match;
 }
 
-// User and system time of a Unix process from its stat line: fields 14 and 15, in clock ticks of
-// 10 ms, counted after the parenthesised command name, which may hold spaces.
+// The clock tick in which Linux counts a process's time.
+constexpr double UNIX_TICK_MS = 10.0;
+
+// User and system time of a Unix process from its stat line: fields 14 and 15, in clock ticks,
+// counted after the parenthesised command name, which may hold spaces.
 double unixProcessorMs(unsigned long unixProcess)
 {
     const std::string stat = readWholeFile(L"Z:\\proc\\" + std::to_wstring(unixProcess) + L"\\stat");
@@ -131,8 +136,7 @@ double unixProcessorMs(unsigned long unixProcess)
     if (std::sscanf(stat.c_str() + close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user,
                     &system) != 2)
         return -1;
-    constexpr double TICK_MS = 10.0;
-    return static_cast<double>(user + system) * TICK_MS;
+    return static_cast<double>(user + system) * UNIX_TICK_MS;
 }
 
 // Processor time of the process so far. Wine's GetProcessTimes does not follow another process's
@@ -150,6 +154,20 @@ double processorMs(const Program& program)
         return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
     };
     return (ticks(kernel) + ticks(user)) / 10000.0;
+}
+
+// The step in which processorMs advances: the Unix clock tick under Wine, the system's clock interrupt
+// on Windows, which charges a whole interval to whatever thread it finds running.
+double processorTickMs()
+{
+    if (underWine())
+        return UNIX_TICK_MS;
+    DWORD adjustment = 0;
+    DWORD increment = 0;
+    BOOL disabled = FALSE;
+    if (!GetSystemTimeAdjustment(&adjustment, &increment, &disabled))
+        return -1;
+    return increment / 10000.0;
 }
 
 // Timer ticks the keyboard's window has handled so far, or -1 when it does not answer.
@@ -246,6 +264,7 @@ int wmain(int argc, wchar_t** argv)
     }
     std::printf("idle_timer_ticks_per_s %s %.2f\n", programs[0].name, idleTicksPerSecond);
     std::printf("idle_seconds %d\n", idleSeconds);
+    std::printf("idle_cpu_tick_ms %.3f\n", processorTickMs());
     std::printf("starts %d\n", starts);
     return 0;
 }

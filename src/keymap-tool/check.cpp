@@ -37,16 +37,31 @@ struct CheckState {
 };
 
 // Whether a code point may reach the terminal as it is. Controls, lone surrogates and the invisible
-// marks that reorder or break a line could clear the screen or forge a finding; the quotation mark
-// and the backslash are escaped too, so that every quotation mark and \u in a finding is the checker's.
+// marks that reorder or break a line could clear the screen or forge a finding, and a mark that shows
+// nothing (a zero-width space, a soft hyphen, any other format character) would hide the very thing a
+// finding is about; the quotation mark and the backslash are escaped too, so that every quotation
+// mark and \u in a finding is the checker's.
 bool printable(char32_t c)
 {
     if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == U'"' || c == U'\\')
         return false;
     if (c >= 0xD800 && c <= 0xDFFF)
         return false;
-    return c != 0x061C && c != 0x200E && c != 0x200F && !(c >= 0x2028 && c <= 0x202E) &&
-           !(c >= 0x2066 && c <= 0x2069) && c != 0xFEFF && !(c >= 0xFFF9 && c <= 0xFFFB) && c != 0xFFFE && c != 0xFFFF;
+    // Unicode's format characters (Cf), the fillers and selectors that draw nothing, the spaces that
+    // look like the ASCII one but are not read as it, and the two noncharacters of the basic plane.
+    static constexpr char32_t INVISIBLE[][2] = {
+        {0x00A0, 0x00A0},   {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},   {0x061C, 0x061C},
+        {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x115F, 0x1160},
+        {0x1680, 0x1680},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x2000, 0x200F},   {0x2028, 0x202F},
+        {0x205F, 0x206F},   {0x3000, 0x3000},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+        {0xFFA0, 0xFFA0},   {0xFFF9, 0xFFFB},   {0xFFFE, 0xFFFF},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+        {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    };
+    for (const auto& range : INVISIBLE) {
+        if (c >= range[0] && c <= range[1])
+            return false;
+    }
+    return true;
 }
 
 // File text as UTF-8 for a finding, with every unit of what is not printable written as \uXXXX, as
@@ -188,6 +203,7 @@ std::string noteMessage(const KeymapNoteInfo& info)
         return format("dock side %d is not 0 (none) to 4 (left) and is ignored", info.value);
     case KeymapNote::PanelValueSet: return {};
     case KeymapNote::OptionSet: return {};
+    case KeymapNote::LineIgnored: return {};
     case KeymapNote::UnknownOption:
         return (*info.text ? "option " + quoted(info.text) + " is not known"
                            : std::string("the option line has no name")) +
@@ -200,6 +216,34 @@ std::string noteMessage(const KeymapNoteInfo& info)
         return format("more than %d option lines: this OPT: line and every later one are ignored", MAX_OPTION_LINES);
     }
     return {};
+}
+
+// For a line the loader passed over that would be an option line but for how it begins ("opt:",
+// " OPT:", "OPT :", a zero-width space before it), what is wrong and the line as it should be; empty
+// for any other line. The loader reads only "OPT:" at the very start: unlike the option's name, the
+// prefix is matched exactly, like "TAG:".
+std::string misspeltOptionMessage(const char16_t* line)
+{
+    // White space, controls and marks that show nothing, before the prefix.
+    const auto blank = [](char32_t c) { return c == U' ' || (!printable(c) && c != U'"' && c != U'\\'); };
+    const char16_t* at = line;
+    for (int length = 1; *at && blank(decodeUtf16(at, 2, &length));)
+        at += length;
+    for (const char16_t letter : {u'o', u'p', u't'}) {
+        if ((*at | 0x20) != letter)
+            return {};
+        ++at;
+    }
+    while (*at == u' ' || *at == u'\t')
+        ++at;
+    if (*at != u':')
+        return {};
+    std::u16string rest(at + 1);
+    if (!rest.empty() && rest.back() == u'\r')
+        rest.pop_back();
+    return quoted(std::u16string(line, static_cast<size_t>(at + 1 - line)).c_str()) +
+           " looks like an option but is not read: an option line begins with \"OPT:\" exactly (" +
+           quoted((u"OPT:" + rest).c_str()) + ")";
 }
 
 bool isOptionError(KeymapNote note)
@@ -217,6 +261,11 @@ void observe(void* context, const KeymapNoteInfo& info)
     }
     if (info.note == KeymapNote::PanelValueSet) {
         state->panelLine = info.line;
+        return;
+    }
+    if (info.note == KeymapNote::LineIgnored) {
+        if (std::string message = misspeltOptionMessage(info.text); !message.empty())
+            state->findings.push_back({info.line, message});
         return;
     }
     if (info.note == KeymapNote::OptionSet) {

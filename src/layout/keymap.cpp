@@ -278,6 +278,8 @@ void parseKeymap(char16_t* text, size_t units, KeyTable& table, PanelLayout& pan
             else
                 parseOptionLine(line + 4, options, context);
             ++optionLines;
+        } else {
+            tell(context, KeymapNote::LineIgnored, 0, 0, line);
         }
         // A line end directly followed by a NUL unit ends the text.
         if (end + 1 >= units || text[end + 1] == 0)

@@ -32,6 +32,7 @@ enum class KeymapNote {
     UnknownOption,       // `text` is the name as written, white space around it taken off; the line changes nothing
     OptionValueRejected, // option `field` does not take `text` (as written, white space around it taken off)
     OptionLimitReached,  // an "OPT:" line after the 32nd, ignored
+    LineIgnored,         // a line that is no key, panel or option line; `text` is all of it, a CR included
 };
 
 enum class AbandonReason {

@@ -1,5 +1,6 @@
 // Portable geometry of the panel: its fit to the screen, the window's size, origin and region per dock
 // side, key corners, hit testing, and the conversions between panel and client coordinates.
+// The panel's part is made in geometry.cpp, the keys' corners and hit test in key_geometry.cpp.
 #pragma once
 
 #include <cstdint>

@@ -226,12 +226,23 @@ if [ -n "$probe" ]; then
         /l*v "$(wine winepath -w "$failing_log")" >/dev/null 2>&1 || status=$?
     check "an upgrade that fails after the close exits with an error" test "$status" != 0 -a "$status" != 124
     check "and leaves the older version installed" test "$(product_version)" = 1.1.0
-    # The rollback action's line in the log: it started the keyboard from the install folder, or tried to.
-    restarted() { grep -A1 -a 'Action start .*: RestartKeyboard\.' "$failing_log" | grep -q -a "$1"; }
-    check "its rollback starts the keyboard from the install folder" restarted 'started.*Plumtide\\plumtide\.exe"'
+    # The line the rollback action logs after its start: "started the keyboard:" and the command line,
+    # or "the keyboard could not be started (error N):" and the same command line.
+    rollback_says() {
+        grep -A1 -a 'Action start .*: RestartKeyboard\.' "$failing_log" |
+            grep -q -a "Plumtide: $1 \".*\\\\Plumtide\\\\plumtide\\.exe\""
+    }
+    restarted() {
+        rollback_says 'started the keyboard:' && ! grep -q -a 'Plumtide: the keyboard could not be started' "$failing_log"
+    }
     if every_file 2>/dev/null; then
+        check "its rollback starts the keyboard from the install folder" restarted
         check "the older keyboard runs again" started_again "$running"
     else
+        # Without its files the start can only fail; that it was tried from the install folder shows the
+        # rollback action ran, with its data.
+        check "its rollback tries to start the keyboard from the install folder, which Wine left empty" \
+            rollback_says 'the keyboard could not be started (error [0-9]*):'
         echo "not checked: the keyboard runs again; Wine's rollback left none of its files to run"
     fi
     rm -f "$failing" "$failing_log"

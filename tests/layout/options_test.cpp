@@ -63,6 +63,7 @@ const std::string names =
     "(the options are Transparency, Style, Visible, Panel, AutoShow, HoverTime, Scan, ScanTime and ScanKey)";
 const std::string keyName = "the name of a keyboard key, as key lines name them (VK_SPACE, VK_RETURN, ...)";
 const std::string rejected = ", so the line changes nothing and the option keeps its value";
+const std::string unread = " looks like an option but is not read: an option line begins with \"OPT:\" exactly (";
 
 // 32 option lines, then a 33rd.
 std::u16string thirtyThreeLines()
@@ -84,7 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"hoverAndScan", u"OPT:HoverTime=800\r\nOPT:scan=1\r\nOPT:ScanTime=300\r\nOPT:ScanKey=VK_RETURN\r\n",
                    "Transparency=0 Style=0 Visible=1 Panel=0 AutoShow=0 HoverTime=800 Scan=1 ScanTime=300 ScanKey=13", ""},
         OptionCase{"caseAndOtherValues", u"OPT:tRANSPARENCY=10\r\nOPT:panel=KEYS\r\nOPT:AUTOSHOW=Touch\r\nopt:Style=2\r\n",
-                   "Transparency=10 Style=0 Visible=1 Panel=1 AutoShow=2 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32", ""},
+                   "Transparency=10 Style=0 Visible=1 Panel=1 AutoShow=2 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32",
+                   "4: warning: \"opt:\"" + unread + "\"OPT:Style=2\")"},
+        // Only "OPT:" at the very start is read; a commented-out option and a longer word are no option.
+        OptionCase{"prefixNotExact",
+                   u" OPT:Scan=1\r\n\tOPT:Scan=1\r\nOPT :Scan=1\r\n\u200B\u00A0Opt\t:Scan=1\r\n; OPT:Scan=1\r\n"
+                   u"OPTION:Scan=1\r\n", defaults,
+                   "1: warning: \" OPT:\"" + unread + "\"OPT:Scan=1\")\n"
+                   "2: warning: \"\\u0009OPT:\"" + unread + "\"OPT:Scan=1\")\n"
+                   "3: warning: \"OPT :\"" + unread + "\"OPT:Scan=1\")\n"
+                   "4: warning: \"\\u200B\\u00A0Opt\\u0009:\"" + unread + "\"OPT:Scan=1\")"},
         OptionCase{"spacing", u"OPT: Style = 4 \r\nOPT:\tVisible\t=\t0\r\nOPT:Panel= keys\nOPT:Transparency=+30\r\n",
                    "Transparency=30 Style=4 Visible=0 Panel=1 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32", ""},
         OptionCase{"unknown", u"OPT:Transparancy=50\r\nOPT:Sty le=2\r\nOPT:=2\r\nOPT:\r\n", defaults,
@@ -110,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "11: error: option ScanKey takes " + keyName + ", not \"vk_space\"" + rejected + "\n"
                    "12: error: option ScanKey takes " + keyName + ", not \"VK_FN\"" + rejected + "\n"
                    "13: error: option ScanKey takes " + keyName + ", not \"VK_LBUTTON\"" + rejected},
+        // Marks that show nothing are written as their units, a pair's two included.
+        OptionCase{"invisibleMarks", u"OPT:Style=\u00AD4\u2060\U000E0001\u180E\r\n", defaults,
+                   "1: error: option Style takes 1 to 6, not \"\\u00AD4\\u2060\\uDB40\\uDC01\\u180E\"" + rejected},
         // The last valid line of a name wins; a bad one after it changes nothing.
         OptionCase{"repeated", u"OPT:Style=2\r\nOPT:Panel=keys\r\nOPT:Style=5\r\nOPT:Panel=full\r\nOPT:Panel=half\r\n",
                    "Transparency=0 Style=5 Visible=1 Panel=0 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32",
