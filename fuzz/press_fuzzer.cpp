@@ -47,6 +47,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fake/fake_platform.h"
@@ -244,21 +245,8 @@ enum class EventKind {
     Other,
 };
 
-// What the scan highlights: a change of any of it is a step of the scan.
-struct ScanView {
-    bool running = false;
-    ScanPhase phase = ScanPhase::Rows;
-    int row = 0;
-    int step = 0;
-
-    bool operator==(const ScanView&) const = default;
-};
-
-CHECKER ScanView scanView()
-{
-    return {scanState.running, scanState.phase, scanState.running ? scanState.row : 0,
-            scanState.running ? scanState.step : 0};
-}
+// What the scan highlights (running, phase, row, step): a change of any of it is a step of the scan.
+using ScanView = std::tuple<bool, ScanPhase, int, int>;
 
 // What the checker remembers of the moment before an event.
 struct Before {
@@ -639,15 +627,14 @@ CHECKER bool sameTime(uint32_t a, uint32_t b)
     return a - b < PRESS_FOCUS_MS || b - a < PRESS_FOCUS_MS;
 }
 
-CHECKER bool placeKnown(const FocusChange& focus)
-{
-    return focus.field.left < focus.field.right;
-}
-
-CHECKER bool pressedOnField()
+// Whether the last press lay on the field of the last focus change; where its place is unknown, as
+// `unknown` says.
+CHECKER bool pressedOnField(bool unknown)
 {
     const Rect& field = checker.focus.field;
     const Point at = checker.press.at;
+    if (field.left >= field.right)
+        return unknown;
     return field.left <= at.x && at.x < field.right && field.top <= at.y && at.y < field.bottom;
 }
 
@@ -655,9 +642,8 @@ CHECKER bool pressedOnField()
 // whichever was stamped or reported first, and the press on the field where its place is known.
 CHECKER bool pressMetTextFocus()
 {
-    const FocusChange& focus = checker.focus;
-    return checker.pressSeen && checker.focusSeen && focus.text && sameTime(checker.press.time, focus.time) &&
-           (!placeKnown(focus) || pressedOnField());
+    return checker.pressSeen && checker.focusSeen && checker.focus.text &&
+           sameTime(checker.press.time, checker.focus.time) && pressedOnField(true);
 }
 
 // What the timers' ticks may change, and when: each highlight of the scan stays its scan time, a
@@ -666,9 +652,10 @@ CHECKER bool pressMetTextFocus()
 CHECKER void checkTiming(const Before& before, const Event& event)
 {
     const bool tick = event.kind == EventKind::Tick || event.kind == EventKind::Bulk;
-    const ScanView now = keyTable ? scanView() : ScanView{};
+    const bool running = keyTable && scanState.running;
+    const ScanView now = running ? ScanView{true, scanState.phase, scanState.row, scanState.step} : ScanView{};
     // A new scan time takes effect when the timer starts anew, which also starts the highlight's time.
-    const bool newTime = now.running && fake::timerInterval(SCAN_TIMER_ID) != checker.highlightInterval;
+    const bool newTime = running && fake::timerInterval(SCAN_TIMER_ID) != checker.highlightInterval;
     if (now != checker.highlight || newTime) {
         // A tick the system delivers a little early still counts, one queued before the timer's restart
         // does not.
@@ -919,16 +906,14 @@ void autoShowEvent(Input& in, Point& mouseAt)
     case 2:
     case 3: told = tellAutoShow(what, in.next(16), fake::clock()); break;
     case 4:
-        if (keymapOptions.autoShow != AutoShow::Off)
-            checker.pressSeen = false;
+        checker.pressSeen = checker.pressSeen && keymapOptions.autoShow == AutoShow::Off;
         autoShowHardwareKey(window);
         break;
     case 5: tick(window, AUTO_SHOW_TIMER_ID); return;
     case 6: {
-        const auto mode = static_cast<AutoShow>(in.next(3));
-        if (mode == AutoShow::Off)
+        setAutoShow(window, static_cast<AutoShow>(in.next(3)));
+        if (keymapOptions.autoShow == AutoShow::Off)
             checker.pressSeen = checker.focusSeen = false;
-        setAutoShow(window, mode);
         break;
     }
     case 0: selectionEvent(in, mouseAt); return;
@@ -945,8 +930,7 @@ void autoShowEvent(Input& in, Point& mouseAt)
     const bool shown = was.direction == SlideDirection::Hide && slideState.direction == SlideDirection::Show;
     const bool hidden = was.direction == SlideDirection::Show && slideState.direction == SlideDirection::Hide;
     if (what >= 1 && what <= 3) {
-        const bool onKnownText = checker.pressSeen && checker.focusSeen && checker.focus.text &&
-                                 placeKnown(checker.focus) && pressedOnField();
+        const bool onKnownText = checker.pressSeen && checker.focusSeen && checker.focus.text && pressedOnField(false);
         require(!shown || pressMetTextFocus() || onKnownText, "auto-show brought the panel for no press on text");
         require(shown || !told || was.direction == SlideDirection::Show || !pressMetTextFocus(),
                 "auto-show did not bring the panel for a press on text");
