@@ -19,6 +19,9 @@ struct ScanHook {
     // stay down in the program that had its press.
     bool swallowed[256];
     int swallowedCount;
+    // Per virtual key: its key-down went to a program (or was held when the hook was set), so its
+    // repeats are no switch and its key-up follows it there.
+    bool passed[256];
 };
 
 ScanHook scanHook = {};
@@ -59,6 +62,8 @@ LRESULT CALLBACK onScanKeyHook(int code, WPARAM message, LPARAM data)
             PostMessageW(app.window, WM_SCAN_SWITCH, 0, 0);
             return 1;
         }
+        if (!scanHook.swallowed[vk])
+            scanHook.passed[vk] = down;
         if (scanHook.swallowed[vk]) {
             if (!down) {
                 scanHook.swallowed[vk] = false;
@@ -81,18 +86,19 @@ bool isScanSwitchPress(const KBDLLHOOKSTRUCT& key)
         return false;
     if (scanHook.swallowed[vk])
         return true;
-    if (!isScanKey(keymapOptions.scanKey, key.vkCode) || !scanSwitchActs())
-        return false;
-    // A low-level hook runs before the system records the event, so a key that reads down already is
-    // repeating a press that went to a program (before the switch acted, or before the hook was set):
-    // the repeats and the release follow it there.
-    return (GetAsyncKeyState(vk) & 0x8000) == 0;
+    return !scanHook.passed[vk] && isScanKey(keymapOptions.scanKey, key.vkCode) && scanSwitchActs();
 }
 
 void setScanningForRun(HWND window, bool on)
 {
-    if (on && !scanHook.keyboard)
+    if (on && !scanHook.keyboard) {
         scanHook.keyboard = SetWindowsHookExW(WH_KEYBOARD_LL, onScanKeyHook, app.instance, 0);
+        // A key held as the hook is set went down in a program, which is to have its release too. Asked
+        // here, not in the hook, which runs before the system records the event it reports.
+        for (int vk = 1; vk < 256; ++vk)
+            scanHook.passed[vk] =
+                isScanKey(keymapOptions.scanKey, static_cast<uint32_t>(vk)) && (GetAsyncKeyState(vk) & 0x8000) != 0;
+    }
     if (!on && scanHook.swallowedCount == 0)
         removeScanHook();
     setScanning(platformWindow(window), on);
