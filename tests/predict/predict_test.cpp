@@ -76,7 +76,7 @@ const Case CASES[] = {
     {"ApostropheInPrefix", "i'", false, "i'm"},
     {"ForgottenAfterBackspaceOfWord", "the\b\b\b\bth", false, "the then they"},
     {"LearnedNewWord", "zorgon zo", false, "zorgon"},
-    {"LearnedWordRanksHigher", "then then th", false, "then the they"},
+    {"LearnedWordRanksHigher", "they they th", false, "the they then"},
     {"BackspaceUnlearns", "zorgon \b\b\b\b\b\b\bzo", false, ""},
     {"LearnedPairRanks", "they apply the they a", false, "apply apple"},
 };
