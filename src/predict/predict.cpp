@@ -386,13 +386,12 @@ bool noteBackspace()
 {
     if (textUnits == 0)
         return false;
-    --textUnits;
+    // A character outside the basic plane goes whole; only its first unit can have ended a word.
+    const bool pair = textUnits >= 2 && text[textUnits - 1] >= 0xDC00 && text[textUnits - 1] <= 0xDFFF &&
+                      text[textUnits - 2] >= 0xD800 && text[textUnits - 2] <= 0xDBFF;
+    textUnits -= pair ? 2 : 1;
     if (endedLearnedWord[textUnits])
         learnWordEndingAt(textUnits, -1);
-    // A character outside the basic plane goes whole.
-    if (textUnits > 0 && text[textUnits] >= 0xDC00 && text[textUnits] <= 0xDFFF && text[textUnits - 1] >= 0xD800 &&
-        text[textUnits - 1] <= 0xDBFF)
-        --textUnits;
     return true;
 }
 
