@@ -1,5 +1,4 @@
-// The suggest command: feeds each line's text to the prediction core as the keyboard types it, and prints what it
-// suggests.
+// The suggest command: the prediction core fed each line as the keyboard would type it.
 #include "keymap-tool/suggest.h"
 
 #include <chrono>

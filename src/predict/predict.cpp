@@ -1,5 +1,4 @@
-// Word prediction: what the keyboard typed, the words learned from it, and the suggestions ranked from both and the
-// model.
+// Word prediction: what the keyboard typed, the words it learned, and the suggestions.
 #include "predict/predict.h"
 
 #include <cmath>
@@ -43,6 +42,8 @@ struct Learned {
 Learned learned[MAX_LEARNED];
 int learnedCount = 0;
 uint32_t learnedTotal = 0;
+// The model the learned words' model numbers belong to.
+uint32_t learnedGeneration = 0;
 
 // Open-addressed tables: a model word's learned entry, and the counts of learned pairs. A slot's key
 // is its word's number plus one, so that a zero-filled slot is free.
@@ -274,6 +275,28 @@ void clearLearned()
     std::memset(endedLearnedWord, 0, sizeof endedLearnedWord);
 }
 
+// After a model change the learned words keep their counts and pairs, and find their words anew.
+void followModel()
+{
+    if (learnedGeneration == wordModelGeneration())
+        return;
+    learnedGeneration = wordModelGeneration();
+    std::memset(modelSlots, 0, sizeof modelSlots);
+    const WordModel* model = wordModel();
+    for (int e = 0; e < learnedCount; ++e) {
+        Learned& entry = learned[e];
+        char16_t key[MAX_WORD_UNITS];
+        lowerKey(entry.form, entry.units, key);
+        entry.modelWord = model ? findModelWord(*model, key, entry.units) : NOT_IN_MODEL;
+        if (entry.modelWord == NOT_IN_MODEL)
+            continue;
+        uint32_t i = hash(entry.modelWord, 0) % MODEL_SLOTS;
+        while (modelSlots[i].modelWordKey != 0)
+            i = (i + 1) % MODEL_SLOTS;
+        modelSlots[i] = {entry.modelWord + 1, static_cast<uint32_t>(e)};
+    }
+}
+
 struct Candidate {
     uint32_t modelWord; // or NOT_IN_MODEL for a new word learned
     uint32_t entry;     // the learned entry, or EMPTY
@@ -370,6 +393,7 @@ void forgetText()
 
 void noteTyped(char16_t character)
 {
+    followModel();
     if (textUnits == TEXT_UNITS) {
         constexpr int kept = TEXT_UNITS / 2;
         std::memmove(text, text + TEXT_UNITS - kept, sizeof(char16_t) * kept);
@@ -384,6 +408,7 @@ void noteTyped(char16_t character)
 
 bool noteBackspace()
 {
+    followModel();
     if (textUnits == 0)
         return false;
     // A character outside the basic plane goes whole; only its first unit can have ended a word.
@@ -420,6 +445,7 @@ int suggestWords(char16_t (*words)[MAX_WORD_UNITS + 1], int count, bool capital)
         return 0;
     if (count > MAX_SUGGESTIONS)
         count = MAX_SUGGESTIONS;
+    followModel();
     const Context context = contextAt(textUnits);
     const int typed = textUnits - context.start;
     if (context.start < 0 || typed >= MAX_WORD_UNITS)

@@ -18,6 +18,7 @@ constexpr size_t HEADER_BYTES = 32;
 
 uint8_t* modelBytes = nullptr;
 WordModel model;
+uint32_t generation = 0;
 
 uint32_t read32(const uint8_t* at)
 {
@@ -127,6 +128,7 @@ WordModelStatus adopt(uint8_t* bytes, size_t size)
     }
     modelBytes = bytes;
     model = m;
+    ++generation;
     return WordModelStatus::Loaded;
 }
 
@@ -183,10 +185,18 @@ WordModelStatus loadWordModelFile(const char16_t* path)
     return adopt(bytes, size);
 }
 
+uint32_t wordModelGeneration()
+{
+    return generation;
+}
+
 void freeWordModel()
 {
+    if (!modelBytes)
+        return;
     std::free(modelBytes);
     modelBytes = nullptr;
+    ++generation;
 }
 
 bool wordModelLoaded()

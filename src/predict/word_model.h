@@ -28,6 +28,8 @@ constexpr double COST_UNITS_PER_NAT = 256.0;
 
 // The model in force; null when none is loaded.
 const WordModel* wordModel();
+// Changes whenever a model is loaded or freed: word numbers kept from before no longer hold.
+uint32_t wordModelGeneration();
 
 inline uint32_t wordStart(const WordModel& model, uint32_t word)
 {

@@ -114,6 +114,20 @@ TEST(Predict, ForgetTextDropsSentenceStartAndPrefix)
     resetPrediction();
 }
 
+TEST(Predict, LearnedWordsFollowANewModel)
+{
+    resetPrediction();
+    auto bytes = model();
+    ASSERT_EQ(loadWordModel(bytes.data(), bytes.size()), WordModelStatus::Loaded);
+    suggest("they they ");
+    auto shifted = WORDS;
+    shifted.insert(shifted.begin(), {"aardvark", 3000});
+    bytes = wordModelBytes(shifted, {});
+    ASSERT_EQ(loadWordModel(bytes.data(), bytes.size()), WordModelStatus::Loaded);
+    EXPECT_EQ(suggest("th"), "the they then");
+    resetPrediction();
+}
+
 TEST(Predict, DamagedModelsAreRefused)
 {
     auto bytes = model();

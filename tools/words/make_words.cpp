@@ -1,7 +1,6 @@
-// Host-side generator of english.words: CMU's US English trigram model and the SCOWL word list made into the keyboard's
-// word model.
+// Host-side generator of english.words from CMU's US English language model and SCOWL.
 //   make_words LM.bin WORDLIST OUT
-// The format is read by src/predict/word_model.cpp, which documents it; both must change together.
+// The format is described in src/predict/word_model.h, whose loader reads it; both change together.
 #include <algorithm>
 #include <cctype>
 #include <chrono>
