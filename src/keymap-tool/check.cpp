@@ -154,7 +154,9 @@ std::string optionValuesText(int index)
         if (i > 0)
             out += i + 1 == count ? " or " : ", ";
         const OptionValue& value = values[i];
-        if (value.keyName)
+        if (value.fileName)
+            out += "a file name (up to " + std::to_string(OPTION_TEXT_UNITS - 1) + " UTF-16 units)";
+        else if (value.keyName)
             out += "the name of a keyboard key, as key lines name them (VK_SPACE, VK_RETURN, ...)";
         else if (value.word)
             out += text(std::u16string(value.word, static_cast<size_t>(value.wordUnits)).c_str());
