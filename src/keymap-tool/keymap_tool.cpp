@@ -8,6 +8,7 @@
 
 #include "keymap-tool/check.h"
 #include "keymap-tool/convert.h"
+#include "keymap-tool/suggest.h"
 #include "input/scan.h"
 #include "layout/default_layout.h"
 #include "layout/keymap.h"
@@ -28,7 +29,8 @@ const char usage[] = "usage: plumtide-keymap dump [FILE]\n"
                      "       plumtide-keymap hit FILE X Y [--screen WxH]\n"
                      "       plumtide-keymap render [FILE] -o OUT.svg [--style N] [--screen WxH]\n"
                      "                              [--hover N[,PERCENT]] [--scan ROW[,KEY]]\n"
-                     "       plumtide-keymap convert IN.txt -o OUT.keymap\n";
+                     "       plumtide-keymap convert IN.txt -o OUT.keymap\n"
+                     "       plumtide-keymap suggest [-n N] [--words FILE]\n";
 
 // Panel points farther out than this are refused: within it every product of the hit test is exact.
 constexpr long HIT_COORDINATE_LIMIT = 1000000;
@@ -364,7 +366,19 @@ int convert(const std::vector<std::u16string>& args, std::FILE* out, std::FILE* 
     return writeOutput(args[3], keymapFromUtf8(text), out, err);
 }
 
+std::u16string programDirectory;
+
+int suggest(const std::vector<std::u16string>& args, std::FILE* out, std::FILE* err)
+{
+    return suggestCommand(args, programDirectory, stdin, out, err);
+}
+
 } // namespace
+
+void setKeymapToolDirectory(const std::u16string& directory)
+{
+    programDirectory = directory;
+}
 
 int runKeymapTool(const std::vector<std::u16string>& args, std::FILE* out, std::FILE* err)
 {
@@ -372,7 +386,8 @@ int runKeymapTool(const std::vector<std::u16string>& args, std::FILE* out, std::
     const struct {
         const char16_t* name;
         Command run;
-    } commands[] = {{u"dump", dump}, {u"check", check}, {u"hit", hit}, {u"render", render}, {u"convert", convert}};
+    } commands[] = {{u"dump", dump},     {u"check", check},     {u"hit", hit},
+                    {u"render", render}, {u"convert", convert}, {u"suggest", suggest}};
     // Every command works on the one key table; it is made here, once.
     if (!resetLayout()) {
         std::fputs("plumtide-keymap: out of memory\n", err);

@@ -11,3 +11,5 @@
 // 0 success, 1 findings (check), 2 bad arguments, an unreadable file where one is required, or output
 // that could not be written (to `out` too).
 int runKeymapTool(const std::vector<std::u16string>& args, std::FILE* out, std::FILE* err);
+// Where the program lies, for the files read beside it (english.words); the current directory if unset.
+void setKeymapToolDirectory(const std::u16string& directory);

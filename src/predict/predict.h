@@ -18,6 +18,7 @@ enum class WordModelStatus : uint8_t {
     Missing,  // the file cannot be opened or read
     Damaged,  // not a word model, or one whose parts do not fit together
     TooLarge, // over MAX_WORD_MODEL_BYTES
+    OutOfMemory,
 };
 
 constexpr size_t MAX_WORD_MODEL_BYTES = 8u << 20;
