@@ -44,7 +44,7 @@ void sendKeyEvent(uint8_t virtualKey, bool up)
 
 void pressKeyCode(int index, uint8_t code)
 {
-    if (!keyTable || index < 0 || index >= keyTable->count || code == VK_EXIT)
+    if (!keyTable || index < 0 || index >= keyTable->count || code == VK_EXIT || isWordKey(code))
         return;
     HeldCode& held = heldCodes[index];
     if (code == VK_FN) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fake/fake_platform.h"
+#include "support/word_model_bytes.h"
 #include "support/tool_run.h"
 #include "input/input.h"
 #include "layout/default_layout.h"
@@ -307,10 +308,12 @@ TEST(KeymapCheckReach, AgreesWithASweepOfEveryPixel)
 }
 
 // Every shipped layout is free of findings, but the built-in one (and the built-in one with word
-// keys), whose "[" and "]" lie under "T" and "Y" as they do in the keyboard itself.
+// keys), whose "[" and "]" lie under "T" and "Y" as they do in the keyboard itself. The word model
+// lies beside the keymap as it does beside the program.
 TEST(ShippedLayouts, CheckCleanAndMatchTheirSources)
 {
     fake::reset();
+    fake::addFile(utf8ToUtf16(layouts + "english.words"), wordModelBytes({{"word", 1}}));
     for (const char* name : {"builtin", "full-bottom", "split-right", "keys-bottom", "builtin-words"}) {
         const std::string keymap = layouts + name + ".keymap";
         const ToolRun run = runTool({u"check", utf8ToUtf16(keymap)});

@@ -10,6 +10,7 @@
 #include "layout/keytable.h"
 #include "layout/options.h"
 #include "layout/u16text.h"
+#include "predict/predict.h"
 
 namespace {
 
@@ -120,9 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "11: error: option ScanKey takes " + keyName + ", not \"vk_space\"" + rejected + "\n"
                    "12: error: option ScanKey takes " + keyName + ", not \"VK_FN\"" + rejected + "\n"
                    "13: error: option ScanKey takes " + keyName + ", not \"VK_LBUTTON\"" + rejected},
-        // A file name is any text that fits; the word keys are no key of a keyboard.
+        // A file name is any text that fits, and check reads the model it names; the word keys are no key
+        // of a keyboard.
         OptionCase{"wordsAndLearn", u"OPT:Words=my words.words\r\nOPT:Learn=0\r\nOPT:Words=\r\nOPT:ScanKey=VK_WORD1\r\n",
                    "Transparency=0 Style=0 Visible=1 Panel=0 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=1 Learn=0",
+                   "1: warning: word model \"my words.words\": " + std::string(wordModelProblem(WordModelStatus::Missing)) +
+                   ", so the word keys stay blank\n"
                    "3: error: option Words takes a file name (up to 127 UTF-16 units), not an empty value" + rejected + "\n"
                    "4: error: option ScanKey takes " + keyName + ", not \"VK_WORD1\"" + rejected},
         // Marks that show nothing are written as their units, a pair's two included.
