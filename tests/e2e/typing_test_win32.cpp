@@ -468,12 +468,14 @@ TEST(TypingWords, AWordKeyCompletesTheWordBackspaceTakesItBackAndAnotherFieldSta
                                      GetModuleHandleW(nullptr), nullptr);
         HWND edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 40, 300, 30, frame, nullptr,
                                     GetModuleHandleW(nullptr), nullptr);
+        HWND password = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_PASSWORD, 20, 90, 300,
+                                        30, frame, nullptr, GetModuleHandleW(nullptr), nullptr);
         Other() { ShowWindow(frame, SW_SHOWNOACTIVATE); }
         ~Other() { DestroyWindow(frame); }
-        std::wstring text() const
+        static std::wstring text(HWND field)
         {
             wchar_t buffer[64] = {};
-            GetWindowTextW(edit, buffer, 64);
+            GetWindowTextW(field, buffer, 64);
             return buffer;
         }
     } other;
@@ -500,10 +502,21 @@ TEST(TypingWords, AWordKeyCompletesTheWordBackspaceTakesItBackAndAnotherFieldSta
     GetWindowRect(other.edit, &field);
     e2e::tap((field.left + field.right) / 2, (field.top + field.bottom) / 2);
     ASSERT_TRUE(e2e::waitUntil([&] { return GetFocus() == other.edit; }));
-    ASSERT_TRUE(tapWordKeyUntilTyped(panel, [&] { return other.text(); }));
-    const std::wstring whole = other.text();
+    ASSERT_TRUE(tapWordKeyUntilTyped(panel, [&] { return Other::text(other.edit); }));
+    const std::wstring whole = Other::text(other.edit);
     EXPECT_TRUE(whole.size() >= 2 && whole.back() == L' ' && whole != word.substr(2)) << whole.size();
     EXPECT_EQ(notepad.text(), L"th");
+
+    // In a password field the word key is blank: the "t" typed after it is all the field gets.
+    GetWindowRect(other.password, &field);
+    e2e::tap((field.left + field.right) / 2, (field.top + field.bottom) / 2);
+    ASSERT_TRUE(e2e::waitUntil([&] { return GetFocus() == other.password; }));
+    const POINT wordKey = e2e::rowKeyPoint(panel, 3);
+    const POINT t = e2e::rowKeyPoint(panel, 0);
+    e2e::tap(wordKey.x, wordKey.y);
+    e2e::tap(t.x, t.y);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !Other::text(other.password).empty(); }));
+    EXPECT_EQ(Other::text(other.password), L"t");
 }
 
 } // namespace
