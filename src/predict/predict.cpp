@@ -13,12 +13,12 @@ namespace {
 // model; the rest is the word's own (unigram) probability. Chosen on a text the benchmark does not
 // measure (the Apache licence), where 0.3 to 0.9 differ by less than 0.1 point of keystroke saving.
 constexpr double BIGRAM_WEIGHT = 0.6;
-// Words learned in this run: a word typed c times in T words adds LEARNED_WEIGHT * c / (T + 8), and
+// Words learned in this run: a word typed c times in T words adds LEARNED_WEIGHT * c / (T + 50), and
 // after its word before, typed so b times of that word's a, PAIR_WEIGHT * b / (a + 1). A word the
 // user has just typed is likely again soon, more likely than most words of the model.
 constexpr double LEARNED_WEIGHT = 0.5;
 constexpr double PAIR_WEIGHT = 0.5;
-constexpr double LEARNED_OFFSET = 8.0;
+constexpr double LEARNED_OFFSET = 50.0;
 
 // The text known: the last units the keyboard typed; when full the oldest half goes.
 constexpr int TEXT_UNITS = 256;
@@ -386,13 +386,12 @@ bool noteBackspace()
 {
     if (textUnits == 0)
         return false;
-    --textUnits;
+    // A character outside the basic plane goes whole; only its first unit can have ended a word.
+    const bool pair = textUnits >= 2 && text[textUnits - 1] >= 0xDC00 && text[textUnits - 1] <= 0xDFFF &&
+                      text[textUnits - 2] >= 0xD800 && text[textUnits - 2] <= 0xDBFF;
+    textUnits -= pair ? 2 : 1;
     if (endedLearnedWord[textUnits])
         learnWordEndingAt(textUnits, -1);
-    // A character outside the basic plane goes whole.
-    if (textUnits > 0 && text[textUnits] >= 0xDC00 && text[textUnits] <= 0xDFFF && text[textUnits - 1] >= 0xD800 &&
-        text[textUnits - 1] <= 0xDBFF)
-        --textUnits;
     return true;
 }
 
