@@ -11,7 +11,9 @@
 //            cell (0..11: a 4 by 3 grid 50 px apart, so 70 px keys overlap; 12..15 off the design, where
 //            no tap or switch reaches), shape (0 upright 70x86,
 //            1 wide 140x86, 2 turned 45 degrees, 3 turned -15 degrees), vk and fnVk (0 A, 1 B,
-//            2 LSHIFT, 3 LCONTROL, 4 FN, 5 EXIT, 6 and 7 two codes of this key's own);
+//            2 LSHIFT, 3 LCONTROL, 4 FN, 5 EXIT, 6 and 7 two codes of this key's own (F1 + key and
+//            the digit of the key: with Shift "!" and ")" close a word taken), 8 WORD1, 9 WORD2,
+//            10 to 15 as 2 to 7); the word keys suggest from a model of a few words;
 //   events:  an operation and its arguments, until the input ends:
 //            0 T mouse down at T   1 mouse up            2 capture taken away    3 button-up lost
 //            4 C T contact C down  5 C contact C up      6 C M contact C's message M % 4: 0 moved,
@@ -51,6 +53,7 @@
 #include <vector>
 
 #include "fake/fake_platform.h"
+#include "support/word_model_bytes.h"
 #include "app/start_options.h"
 #include "input/auto_show.h"
 #include "input/hover.h"
@@ -59,6 +62,7 @@
 #include "layout/keytable.h"
 #include "layout/options.h"
 #include "layout/vkeynames.h"
+#include "predict/predict.h"
 #include "render/geometry.h"
 #include "render/hover_ring.h"
 #include "render/scan_marks.h"
@@ -78,6 +82,8 @@ constexpr uint8_t VK_LSHIFT = 0xA0;
 constexpr uint8_t VK_LCONTROL = 0xA2;
 constexpr uint8_t VK_F1 = 0x70;
 constexpr uint8_t VK_0 = 0x30;
+// Backspace is no code of a generated key: it goes out only to take back the space of a word taken.
+constexpr uint8_t VK_BACK = 0x08;
 
 struct Input {
     const uint8_t* data;
@@ -127,6 +133,9 @@ constexpr KeyboardRepeatSettings REPEATS[] = {{1, 31}, {0, 0}, {3, 0}, {0, 31}, 
 uint8_t codeFor(int choice, int key)
 {
     static constexpr uint8_t shared[] = {VK_A, VK_B, VK_LSHIFT, VK_LCONTROL, VK_FN, VK_EXIT};
+    if (choice == 8 || choice == 9)
+        return static_cast<uint8_t>(VK_WORD1 + choice - 8);
+    choice %= 8;
     if (choice < 6)
         return shared[choice];
     return static_cast<uint8_t>(choice == 6 ? VK_F1 + key : VK_0 + key);
@@ -156,8 +165,8 @@ void buildLayout(Input& in)
         key.width = widths[shape];
         key.height = 86;
         key.angle = angles[shape];
-        key.vk = codeFor(in.next(8), i);
-        key.fnVk = codeFor(in.next(8), i);
+        key.vk = codeFor(in.next(16), i);
+        key.fnVk = codeFor(in.next(16), i);
     }
     keyTable->count = static_cast<uint8_t>(count);
     clientOffset = 19;
@@ -264,6 +273,8 @@ struct Before {
     int hoverKey;
     uint32_t hoverStart;
     int exitChoice;
+    size_t characters; // typed characters' events so far
+    bool shown[KEYS];  // the key showed a legend
 };
 
 CHECKER Codes codesTyped()
@@ -296,6 +307,9 @@ CHECKER Before snapshot()
     before.hoverKey = hoverState.key;
     before.hoverStart = hoverState.start;
     before.exitChoice = exitChoice;
+    before.characters = fake::characterEvents().size();
+    for (int i = 0; i < before.count; ++i)
+        before.shown[i] = keyTable->keys[i].label[0] != 0;
     return before;
 }
 
@@ -412,7 +426,7 @@ CHECKER void checkKeyEvents(const Before& before, const Event& event)
     if (event.chosen >= 0 || (event.kind == EventKind::Tick && event.timer == SCAN_TIMER_ID)) {
         int downs = 0;
         for (size_t i = before.events; i < events.size(); ++i)
-            downs += (events[i].flags & KEY_EVENT_UP) == 0;
+            downs += (events[i].flags & KEY_EVENT_UP) == 0 && events[i].virtualKey != VK_BACK;
         require(downs <= (event.chosen >= 0 ? 1 : 0), "the scan typed more than the key its switch chose");
     }
     // A contact reported down again on the key it holds is the same press: it types nothing anew.
@@ -527,8 +541,13 @@ CHECKER void checkKeys(const Before& before, const Event& event)
             requireOfKey(key.state != KeyState::Up || !holds, "a modifier shown Up holds a code", k);
             latched = latched || key.state != KeyState::Up;
         } else {
-            requireOfKey((key.state == KeyState::Down) == (holds || k == exitChoice),
-                         "a Normal key is Down exactly while it holds, or waits as the Exit key chosen once", k);
+            // A word key holds no code: it may show Down while the press that typed its word holds it.
+            const bool wordPressed = (isWordKey(key.vk) || isWordKey(key.fnVk)) && heldByPress(k);
+            requireOfKey(key.state == KeyState::Down ? holds || k == exitChoice || wordPressed
+                                                     : !holds && k != exitChoice,
+                         "a Normal key is Down exactly while it holds, is pressed as a word key, or waits as the "
+                         "Exit key chosen once",
+                         k);
         }
         const KeyState was = k < before.count ? before.states[k] : KeyState::Up;
         // A key the switch typed goes down and up within its event, as a tap does, unless the mouse or
@@ -678,6 +697,23 @@ CHECKER void checkTiming(const Before& before, const Event& event)
                 "auto-show took the panel away before the focus had left text for its delay");
 }
 
+// A word key's characters go down and up within its press, and only a word key that showed its word
+// types: a blank one, or one with a word but no model behind it, types nothing. A press whose slot was
+// still held, and a contact reported down again elsewhere, let go of that press first (a release lost
+// on its way), which shows the legends anew.
+CHECKER void checkWords(const Before& before, const Event& event)
+{
+    require(fake::charactersHeld() == 0, "a typed character's down went out without its up");
+    if (fake::characterEvents().size() == before.characters || event.kind == EventKind::RepeatedDown ||
+        (event.kind == EventKind::Press && event.press >= 0 && before.presses[event.press].held))
+        return;
+    bool shownWordKey = false;
+    for (int k = 0; k < before.count; ++k)
+        shownWordKey = shownWordKey || (before.shown[k] && (isWordKey(keyTable ? keyTable->keys[k].vk : 0) ||
+                                                            isWordKey(keyTable ? keyTable->keys[k].fnVk : 0)));
+    require(shownWordKey && wordModelLoaded(), "characters typed with no word key showing a word");
+}
+
 // Checks one event against the moment before it, and remembers the moment after it for the next.
 CHECKER void check(Event event)
 {
@@ -692,6 +728,7 @@ CHECKER void check(Event event)
     if (hideStarted)
         event.kind = EventKind::Bulk;
     checkKeyEvents(checker.before, event);
+    checkWords(checker.before, event);
     checkState(checker.before, event);
     checkTiming(checker.before, event);
     checker.before = snapshot();
@@ -955,6 +992,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fake::onFit(fitWindow);
     Input in{data, size};
     checker = Checker{};
+    resetPrediction();
+    static const std::string model =
+        wordModelBytes({{"the", 900}, {"that", 500}, {"this", 400}, {"a", 300}, {"abba", 20}, {"babe", 10}});
+    loadWordModel(reinterpret_cast<const uint8_t*>(model.data()), model.size());
     buildLayout(in);
     checker.repeatDelayMs = keyRepeatDelayMs(platformKeyboardRepeatSettings().delay);
     checker.before = snapshot();

@@ -16,6 +16,10 @@ constexpr UINT WM_AUTO_SHOW_KEY = WM_APP + 3;
 constexpr UINT WM_SCAN_SWITCH = WM_APP + 8;
 // The last key-down the scan's hook swallowed came up after scanning was turned off (posted by the hook).
 constexpr UINT WM_SCAN_HOOK_IDLE = WM_APP + 9;
+// The word keys' model is loaded once the panel is painted (posted at start).
+constexpr UINT WM_LOAD_WORDS = WM_APP + 10;
+// A key of a hardware keyboard went down: the word keys forget what they knew (posted by the hook).
+constexpr UINT WM_WORDS_HARDWARE_KEY = WM_APP + 11;
 constexpr int TEXT_UNITS = 100;
 // The message a second copy posts to the first copy's window to have its panel shown.
 constexpr wchar_t SHOW_PANEL_MESSAGE[] = L"Plumtide.ShowPanel";
@@ -77,6 +81,12 @@ void toggleAutoShow(HWND window);
 void stopAutoShow();
 // A message auto-show's hooks posted; false for any other message.
 bool onAutoShowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The word keys watch the focus, presses outside the panel and hardware keys with auto-show's hooks,
+// for the rest of the run; the focus as it is now is judged for a password field.
+void startWordWatch(HWND window);
+// WM_LOAD_WORDS: the model named by the keymap (or the default one) beside the program, learning as
+// the keymap says, and the watch.
+void loadWords(HWND window);
 // The tick of CARET_CHECK_TIMER_ID: the focused window that had no caret yet may have one now.
 void onCaretCheck(HWND window);
 

@@ -5,6 +5,7 @@
 
 #include "input/auto_show.h"
 #include "input/input.h"
+#include "input/words.h"
 #include "platform/system_calls_win32.h"
 #include "platform/window_win32.h"
 #include "resource.h"
@@ -23,6 +24,7 @@ constexpr CLSID CLSID_CUI_AUTOMATION = {0xff48dba4, 0x60ef, 0x4201, {0xaa, 0x87,
 constexpr IID IID_UI_AUTOMATION = {0x30cbe57d, 0xd9d0, 0x452a, {0xab, 0x13, 0x7a, 0xc5, 0xac, 0x48, 0x25, 0xee}};
 constexpr UiaProperty UIA_BOUNDING_RECTANGLE = 30001;
 constexpr UiaProperty UIA_CONTROL_TYPE = 30003;
+constexpr UiaProperty UIA_IS_PASSWORD = 30019;
 constexpr UiaProperty UIA_IS_TEXT_PATTERN_AVAILABLE = 30040;
 constexpr UiaProperty UIA_IS_VALUE_PATTERN_AVAILABLE = 30043;
 constexpr UiaProperty UIA_VALUE_IS_READ_ONLY = 30046;
@@ -59,11 +61,13 @@ struct AutoShowHooks {
     HWINEVENTHOOK focus;
     HHOOK mouse;
     HHOOK keyboard;
-    bool keyReported;     // a hardware key is posted to the window and not yet handled
-    uint32_t focusSerial; // counts focus events: a test that lets messages through may outlive its event
-    bool comStarted;      // this thread's component objects were started here
-    int judging;          // a focus is being judged: the other program's answer is awaited
-    bool releaseDue;      // auto-show stopped while one was: what it loaded goes once the answer is in
+    bool keyReported;      // a hardware key is posted to the window and not yet handled
+    bool words;            // the word keys watch the focus, presses and hardware keys too
+    bool wordsKeyReported; // a hardware key is posted to the word keys and not yet handled
+    uint32_t focusSerial;  // counts focus events: a test that lets messages through may outlive its event
+    bool comStarted;       // this thread's component objects were started here
+    int judging;           // a focus is being judged: the other program's answer is awaited
+    bool releaseDue;       // auto-show stopped while one was: what it loaded goes once the answer is in
     bool automationAsked;
     UiaClient* automation; // null where the system has no UI Automation
     // The focused window whose caret is looked for once more, and the change that would then be text.
@@ -239,6 +243,51 @@ Verdict byAutomation(RECT& place)
     return verdict;
 }
 
+// A password field: an edit control with ES_PASSWORD, an object whose accessibility state is
+// protected, or UI Automation's focused element that says it is one.
+bool isPasswordField(HWND window, LONG object, LONG child)
+{
+    wchar_t name[16] = {};
+    if (object == OBJID_CLIENT && child == CHILDID_SELF && RealGetWindowClassW(window, name, 16) &&
+        (_wcsicmp(name, L"Edit") == 0 || _wcsnicmp(name, L"RichEdit", 8) == 0))
+        return (GetWindowLongW(window, GWL_STYLE) & ES_PASSWORD) != 0;
+    startComponentObjects();
+    bool password = false;
+    IAccessible* accessible = nullptr;
+    VARIANT self = {};
+    if (loaded::AccessibleObjectFromEvent &&
+        SUCCEEDED(loaded::AccessibleObjectFromEvent(window, object, child, &accessible, &self)) && accessible) {
+        VARIANT state = {};
+        password = SUCCEEDED(accessible->get_accState(self, &state)) && state.vt == VT_I4 &&
+                   (state.lVal & STATE_SYSTEM_PROTECTED) != 0;
+        clearVariant(state);
+        clearVariant(self);
+        accessible->Release();
+    }
+    UiaClient* client = password ? nullptr : automation();
+    UiaElement* element = nullptr;
+    if (client && SUCCEEDED(client->calls->getFocusedElement(client, &element)) && element) {
+        password = booleanProperty(element, UIA_IS_PASSWORD);
+        element->calls->release(element);
+    }
+    return password;
+}
+
+// The word keys forget what was typed where the focus was, and stay blank in a password field.
+void wordsFocusChange(HWND window, LONG object, LONG child)
+{
+    ++hooks.judging;
+    const bool password = isPasswordField(window, object, child);
+    --hooks.judging;
+    if (hooks.releaseDue) {
+        if (hooks.judging == 0)
+            stopAutoShow();
+        return;
+    }
+    forgetTypedText(platformWindow(app.window));
+    setPrivateText(platformWindow(app.window), password);
+}
+
 // The mandatory integrity level a process token is labelled with (its label SID's last part).
 bool integrityOf(HANDLE token, DWORD& level)
 {
@@ -341,7 +390,12 @@ void CALLBACK onFocusEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG 
 #ifdef PLUMTIDE_BENCH
     ++app.hookCalls;
 #endif
-    if (window && app.window && !isMenu(window, object))
+    if (!window || !app.window || isMenu(window, object))
+        return;
+    if (hooks.words)
+        wordsFocusChange(window, object, child);
+    // Judging what takes text asks the other program: only for auto-show.
+    if (keymapOptions.autoShow != AutoShow::Off && hooks.focus)
         onFocus(window, object, child, thread, platformTime(stamp));
 }
 
@@ -388,6 +442,15 @@ LRESULT CALLBACK onKeyboardHook(int code, WPARAM message, LPARAM data)
 #ifdef PLUMTIDE_BENCH
     ++app.hookCalls;
 #endif
+    // Any key of a hardware keyboard may change the text at the caret; the scan's switch types nothing.
+    if (code == HC_ACTION && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && hooks.words &&
+        !hooks.wordsKeyReported) {
+        const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
+        if (!(key->flags & LLKHF_INJECTED) && !isScanSwitchPress(*key)) {
+            hooks.wordsKeyReported = true;
+            PostMessageW(app.window, WM_WORDS_HARDWARE_KEY, 0, 0);
+        }
+    }
     // Alt with a key (WM_SYSKEYDOWN) is a menu's or the system's shortcut, Alt+Tab among them, not typing.
     if (code == HC_ACTION && message == WM_KEYDOWN && !hooks.keyReported) {
         const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
@@ -436,7 +499,13 @@ void setAutoShowForRun(HWND window, AutoShow mode)
 {
     setAutoShow(platformWindow(window), mode);
     if (mode == AutoShow::Off) {
-        stopAutoShow();
+        // The word keys keep the hooks they share.
+        if (hooks.words) {
+            hooks.caretCheckDue = false;
+            KillTimer(window, CARET_CHECK_TIMER_ID);
+        } else {
+            stopAutoShow();
+        }
         returnToPrimaryMonitor(window);
     } else {
         startHooks();
@@ -484,15 +553,35 @@ bool onAutoShowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_AUTO_SHOW_CONTACT_PRESS: {
         const PointerKind kind = message == WM_AUTO_SHOW_MOUSE_PRESS ? PointerKind::Mouse : PointerKind::TouchOrPen;
         const Point at = {static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+        if (hooks.words)
+            forgetTypedText(platformWindow(window));
         autoShowUserPress(platformWindow(window), {kind, at, platformTime(static_cast<DWORD>(wParam))});
         return true;
     }
+    case WM_WORDS_HARDWARE_KEY:
+        hooks.wordsKeyReported = false;
+        forgetTypedText(platformWindow(window));
+        return true;
     case WM_AUTO_SHOW_KEY:
         hooks.keyReported = false;
         autoShowHardwareKey(platformWindow(window));
         return true;
     default: return false;
     }
+}
+
+void startWordWatch(HWND window)
+{
+    hooks.words = true;
+    startHooks();
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    DWORD process = 0;
+    const DWORD thread = GetWindowThreadProcessId(GetForegroundWindow(), &process);
+    if (thread && process != GetCurrentProcessId() && GetGUIThreadInfo(thread, &info) && info.hwndFocus)
+        wordsFocusChange(info.hwndFocus, OBJID_CLIENT, CHILDID_SELF);
+    else
+        refreshWordKeys(platformWindow(window));
 }
 
 void onCaretCheck(HWND window)

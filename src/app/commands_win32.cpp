@@ -4,10 +4,12 @@
 #include "input/hover.h"
 #include "input/input.h"
 #include "input/scan.h"
+#include "input/words.h"
 #include "layout/options.h"
 #include "platform/system_calls_win32.h"
 #include "platform/window_win32.h"
 
+#include "predict/predict.h"
 #include "render/render_win32.h"
 #include "resource.h"
 
@@ -178,6 +180,9 @@ void runCommand(HWND window, WORD id, bool* handled)
         toggleAutoShow(window);
     } else if (id == IDM_SCAN) {
         toggleScanning(window);
+    } else if (id == IDM_FORGET_WORDS) {
+        forgetLearnedWords();
+        refreshWordKeys(platformWindow(window));
     } else if (id == IDM_ABOUT) {
         ++app.modalLoops;
         DialogBoxParamW(app.instance, MAKEINTRESOURCEW(IDD_ABOUTBOX), window, aboutProcedure, 0);

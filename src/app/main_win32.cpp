@@ -6,6 +6,7 @@
 #include "app/keymap_path.h"
 #include "app/start_options.h"
 #include "input/input.h"
+#include "input/words.h"
 #include "layout/default_layout.h"
 #include "layout/keymap.h"
 #include "layout/keytable.h"
@@ -100,6 +101,9 @@ bool initialiseApp(HINSTANCE instance)
     // The panel is painted before the icon is added: the icon's library is the slowest part of
     // start-up, and until the panel is shown there is nothing to open the icon's menu for.
     UpdateWindow(app.window);
+    // Reading the word model takes longer than the paint: it waits for the message loop.
+    if (hasWordKeys())
+        PostMessageW(app.window, WM_LOAD_WORDS, 0, 0);
     loaded::loadShell();
     setUpTrayIcon();
     // The first reading of the clock loads its library; better now than at the first press. No timer

@@ -7,6 +7,7 @@
 #include "input/hover.h"
 #include "input/input.h"
 #include "layout/keytable.h"
+#include "predict/predict.h"
 #include "render/geometry.h"
 #include "render/render_win32.h"
 
@@ -212,6 +213,7 @@ void onDestroy(HWND window)
     RemovePropW(window, TABLET_PROPERTY);
     releasePalette();
     freeKeyTable();
+    freeWordModel();
     PostQuitMessage(0);
 }
 
@@ -245,6 +247,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_RBUTTONDOWN: onRightButton(window); return 0;
     case WM_SCAN_SWITCH: onScanSwitch(window); return 0;
     case WM_SCAN_HOOK_IDLE: onScanHookIdle(); return 0;
+    case WM_LOAD_WORDS: loadWords(window); return 0;
     case WM_TRAY_ICON: onTrayIcon(window, lParam); return 0;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_POINTERACTIVATE: return PA_NOACTIVATE;

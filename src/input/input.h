@@ -89,10 +89,10 @@ struct HeldCode {
 };
 
 // One synthetic key-down or key-up for a virtual key, with the scan code of the current layout.
-// VK_FN, VK_EXIT and 0 are never sent: they act inside the keyboard only, or name no key.
+// VK_FN, VK_EXIT, the word keys and 0 are never sent: they act inside the keyboard only, or name no key.
 void sendKeyEvent(uint8_t virtualKey, bool up);
 // The key at `index` goes down as `code`, held until its key-up. VK_FN turns the Fn layer on instead,
-// held by the key; VK_EXIT does nothing here.
+// held by the key; VK_EXIT and the word keys do nothing here.
 void pressKeyCode(int index, uint8_t code);
 // The key-up of the code the key holds, if it holds one. The Fn layer it may hold stays.
 void releaseKeyCode(int index);

@@ -4,6 +4,7 @@
 #include "input/auto_show.h"
 #include "input/hover.h"
 #include "input/scan.h"
+#include "input/words.h"
 
 int fnLayer = 0;
 uint32_t lastPressTime = 0;
@@ -39,4 +40,5 @@ void resetInput()
     resetAutoShow();
     resetHover();
     resetScan();
+    resetWords();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "input/input.h"
+#include "input/words.h"
 #include "layout/keytable.h"
 
 uint32_t keyRepeatDelayMs(int32_t delaySetting)
@@ -72,4 +73,6 @@ void advanceKeyRepeat(PlatformWindow* window)
         platformStartTimer(window, KEY_REPEAT_TIMER_ID, keyRepeat.periodMs);
     }
     sendKeyEvent(keyRepeat.virtualKey, false);
+    if (hasWordKeys())
+        noteRepeatedKey(window, keyRepeat.virtualKey);
 }

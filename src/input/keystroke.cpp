@@ -22,7 +22,7 @@ void sendKeyEvent(uint8_t virtualKey, bool up)
 {
     // The program's own codes act inside the keyboard only; no application may receive them. A key
     // whose name the keymap did not know has code 0, which names no key at all.
-    if (virtualKey == 0 || virtualKey == VK_FN || virtualKey == VK_EXIT)
+    if (virtualKey == 0 || virtualKey == VK_FN || virtualKey == VK_EXIT || isWordKey(virtualKey))
         return;
     uint32_t scan = platformScanCode(virtualKey);
     uint32_t flags = up ? KEY_EVENT_UP : 0;
@@ -44,7 +44,7 @@ void sendKeyEvent(uint8_t virtualKey, bool up)
 
 void pressKeyCode(int index, uint8_t code)
 {
-    if (!keyTable || index < 0 || index >= keyTable->count || code == VK_EXIT)
+    if (!keyTable || index < 0 || index >= keyTable->count || code == VK_EXIT || isWordKey(code))
         return;
     HeldCode& held = heldCodes[index];
     if (code == VK_FN) {

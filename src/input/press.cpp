@@ -3,6 +3,7 @@
 #include "input/input.h"
 #include "input/key_repeat.h"
 #include "input/scan.h"
+#include "input/words.h"
 #include "layout/keytable.h"
 #include "layout/vkeynames.h"
 #include "render/geometry.h"
@@ -105,6 +106,8 @@ bool runKey(PlatformWindow* window, int press, int hit, uint32_t now)
         if (!heldByAnotherPress(hit, press))
             letGoOfKey(window, hit);
     } else if (code == VK_FN || key.kind == KeyKind::Normal || key.state == KeyState::Up) {
+        if (key.kind == KeyKind::Normal && code != VK_FN && code != 0 && hasWordKeys())
+            prepareTypedKey(code);
         pressKeyCode(hit, code);
         key.state = KeyState::Down;
         if (key.kind == KeyKind::Normal && code != VK_FN) {
@@ -131,6 +134,28 @@ bool locksKey(int hit, int press, uint32_t now, bool mayLock)
     return now - lastPressTime < DOUBLE_PRESS_MS;
 }
 
+// A word key types the word it shows and shows Down until its press lets go, taking the latched
+// modifiers with it as a letter does; one of kind F has no release of its own, and lets go of them at
+// once. A blank one does nothing at all, as a press between keys. Word keys never lock nor repeat.
+void pressWordKey(PlatformWindow* window, int press, uint32_t contact, int hit, uint8_t code, uint32_t now)
+{
+    if (!takeWord(window, code - VK_WORD1))
+        return;
+    lastPressTime = now;
+    lastPressKey = hit;
+    KeyRecord& key = keyTable->keys[hit];
+    presses[press] = {true, contact, hit, false};
+    if (key.kind == KeyKind::Normal) {
+        key.state = KeyState::Down;
+        noteTypedDuringHolds(press);
+    } else {
+        releaseDownLatchingKeys(window);
+    }
+    stopKeyRepeat(window);
+    repaintDue[hit] = true;
+    platformStartTimer(window, FOLLOW_UP_TIMER_ID, FOLLOW_UP_DELAY_MS);
+}
+
 // `press` takes the key it hit: the Exit key, the lock of a second tap or the key's state machine.
 // `lockAt` is the point whose Latching keys a second tap locks; a chosen key locks alone. False when
 // the Exit key ended the program.
@@ -138,6 +163,10 @@ bool pressKey(PlatformWindow* window, int press, uint32_t contact, int hit, bool
 {
     KeyRecord& key = keyTable->keys[hit];
     const uint32_t now = platformMilliseconds();
+    if (isWordKey(activeVirtualKey(key, fnLayer))) {
+        pressWordKey(window, press, contact, hit, activeVirtualKey(key, fnLayer), now);
+        return true;
+    }
     // A modifier tapped soon after a letter is an ordinary tap.
     const bool lock = locksKey(hit, press, now, mayLock);
     lastPressTime = now;
@@ -219,6 +248,8 @@ void releasePress(PlatformWindow* window, int press)
     if (released.typedDuringHold && isLatching(released.key) && !heldByAnotherPress(released.key, press) &&
         keyTable->keys[released.key].state == KeyState::Down && !typingHeldByPress())
         letGoOfKey(window, released.key);
+    // The modifiers let go of may change the suggestions' case, or unblank them.
+    refreshWordKeys(window);
     platformUpdateWindow(window);
 }
 
@@ -397,4 +428,6 @@ void releaseEverything(PlatformWindow* window)
     }
     // A row the switch picked is forgotten with everything else.
     restartScan(window);
+    // The modifiers let go of unblank the word keys.
+    refreshWordKeys(window);
 }

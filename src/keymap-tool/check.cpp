@@ -15,6 +15,7 @@
 #include "layout/keytable.h"
 #include "layout/u16text.h"
 #include "layout/vkeynames.h"
+#include "predict/predict.h"
 #include "render/geometry.h"
 
 namespace {
@@ -154,7 +155,9 @@ std::string optionValuesText(int index)
         if (i > 0)
             out += i + 1 == count ? " or " : ", ";
         const OptionValue& value = values[i];
-        if (value.keyName)
+        if (value.fileName)
+            out += "a file name (up to " + std::to_string(OPTION_TEXT_UNITS - 1) + " UTF-16 units)";
+        else if (value.keyName)
             out += "the name of a keyboard key, as key lines name them (VK_SPACE, VK_RETURN, ...)";
         else if (value.word)
             out += text(std::u16string(value.word, static_cast<size_t>(value.wordUnits)).c_str());
@@ -572,6 +575,31 @@ void checkWindow(CheckState& state)
                                      uncovered, TAB_BEVEL)});
 }
 
+// The word model the keyboard would load beside the keymap (its folder is the program's): a file
+// that is missing or no model leaves the word keys blank. Reported on the Words line, else on the
+// first word key's, when the keymap names a file or has word keys.
+void checkWords(const std::u16string& keymapPath, CheckState& state)
+{
+    size_t line = 0;
+    const int wordsOption = findKeymapOption(u"Words");
+    if (keymapOptions.wordsNamed && !state.optionLines[static_cast<size_t>(wordsOption)].empty())
+        line = state.optionLines[static_cast<size_t>(wordsOption)].back();
+    for (int i = 0; line == 0 && i < keyTable->count; ++i) {
+        if (isWordKey(keyTable->keys[i].vk) || isWordKey(keyTable->keys[i].fnVk))
+            line = state.keyLines[static_cast<size_t>(i)];
+    }
+    if (line == 0)
+        return;
+    const size_t slash = keymapPath.find_last_of(u"/\\");
+    const std::u16string name = keymapOptions.wordsNamed ? keymapOptions.wordsFile : DEFAULT_WORDS_FILE;
+    const std::u16string path = (slash == std::u16string::npos ? u"" : keymapPath.substr(0, slash + 1)) + name;
+    const WordModelStatus status = loadWordModelFile(path.c_str());
+    freeWordModel();
+    if (status != WordModelStatus::Loaded)
+        state.findings.push_back({line, "word model " + quoted(name.c_str()) + ": " + wordModelProblem(status) +
+                                            ", so the word keys stay blank"});
+}
+
 } // namespace
 
 int checkKeymap(const std::u16string& path, const std::string& displayName, std::FILE* out, std::FILE* err)
@@ -604,6 +632,7 @@ int checkKeymap(const std::u16string& path, const std::string& displayName, std:
     checkRepeatedOptions(state);
     checkGeometry(state);
     checkWindow(state);
+    checkWords(path, state);
 
     std::stable_sort(state.findings.begin(), state.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });

@@ -50,10 +50,10 @@ bool loadLikeStartUp(const std::u16string* path)
 
 // A label as a JSON string: the units before its NUL, everything outside printable ASCII (and the
 // quotation mark and backslash) as \uXXXX of the UTF-16 unit, so a cut surrogate pair stays visible.
-void printLabel(std::FILE* out, const char16_t* label)
+void printText(std::FILE* out, const char16_t* label, int limit)
 {
     std::fputc('"', out);
-    for (int i = 0; i < LABEL_UNITS && label[i] != 0; ++i) {
+    for (int i = 0; i < limit && label[i] != 0; ++i) {
         char16_t unit = label[i];
         if (unit >= 0x20 && unit < 0x7F && unit != u'"' && unit != u'\\')
             std::fputc(static_cast<char>(unit), out);
@@ -61,6 +61,11 @@ void printLabel(std::FILE* out, const char16_t* label)
             std::fprintf(out, "\\u%04X", static_cast<unsigned>(unit));
     }
     std::fputc('"', out);
+}
+
+void printLabel(std::FILE* out, const char16_t* label)
+{
+    printText(out, label, LABEL_UNITS);
 }
 
 void printKey(std::FILE* out, const KeyRecord& key)
@@ -94,7 +99,9 @@ void printOptions(std::FILE* out)
             if (values[j].low <= value && value <= values[j].high)
                 taken = &values[j];
         }
-        if (taken && taken->keyName && virtualKeyName(static_cast<uint8_t>(value)))
+        if (taken && taken->fileName)
+            printText(out, KEYMAP_OPTIONS[i].field.text(keymapOptions), OPTION_TEXT_UNITS);
+        else if (taken && taken->keyName && virtualKeyName(static_cast<uint8_t>(value)))
             std::fprintf(out, "\"%s\"", utf16ToUtf8(virtualKeyName(static_cast<uint8_t>(value))).c_str());
         else if (!taken || taken->keyName)
             std::fputs("null", out);

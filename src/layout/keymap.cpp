@@ -210,7 +210,7 @@ void parseOptionLine(char16_t* text, KeymapOptions& options, const LineContext& 
         tell(context, KeymapNote::OptionValueRejected, index, 0, value);
         return;
     }
-    KEYMAP_OPTIONS[index].field.set(options, read);
+    setOptionValue(index, options, read, value);
     tell(context, KeymapNote::OptionSet, index, read);
 }
 

@@ -15,6 +15,8 @@ const KeymapOption KEYMAP_OPTIONS[] = {
     {u"Scan", u"0|1", optionField<&KeymapOptions::scan>()},
     {u"ScanTime", u"300..5000", optionField<&KeymapOptions::scanTimeMs>()},
     {u"ScanKey", u"VK", optionField<&KeymapOptions::scanKey>()},
+    {u"Words", u"FILE", textOptionField<&KeymapOptions::wordsNamed, &KeymapOptions::wordsFile>()},
+    {u"Learn", u"0|1", optionField<&KeymapOptions::learn>()},
 };
 // clang-format on
 const int KEYMAP_OPTION_COUNT = static_cast<int>(sizeof KEYMAP_OPTIONS / sizeof KEYMAP_OPTIONS[0]);
@@ -70,17 +72,19 @@ int32_t rowNumber(const char16_t* at, const char16_t* end)
 OptionValue parseAlternative(const char16_t* at, const char16_t* end)
 {
     if (end - at == 2 && at[0] == u'V' && at[1] == u'K')
-        return {nullptr, 0, 1, 254, true};
+        return {nullptr, 0, 1, 254, true, false};
+    if (end - at == 4 && at[0] == u'F' && at[1] == u'I' && at[2] == u'L' && at[3] == u'E')
+        return {nullptr, 0, 1, 1, false, true};
     for (const char16_t* unit = at; unit < end; ++unit) {
         if (*unit == u'=') {
             const int32_t value = rowNumber(unit + 1, end);
-            return {at, static_cast<int>(unit - at), value, value, false};
+            return {at, static_cast<int>(unit - at), value, value, false, false};
         }
         if (*unit == u'.' && unit + 1 < end && unit[1] == u'.')
-            return {nullptr, 0, rowNumber(at, unit), rowNumber(unit + 2, end), false};
+            return {nullptr, 0, rowNumber(at, unit), rowNumber(unit + 2, end), false, false};
     }
     const int32_t value = rowNumber(at, end);
-    return {nullptr, 0, value, value, false};
+    return {nullptr, 0, value, value, false, false};
 }
 
 } // namespace
@@ -118,6 +122,14 @@ bool readOptionValue(int index, const char16_t* text, int32_t* value)
     const bool isNumber = wholeNumber(text, &number);
     for (int i = 0; i < count && i < MAX_OPTION_VALUES; ++i) {
         const OptionValue& accepted = values[i];
+        if (accepted.fileName) {
+            const int units = wordLength(text);
+            if (units > 0 && units < OPTION_TEXT_UNITS) {
+                *value = accepted.low;
+                return true;
+            }
+            continue;
+        }
         if (accepted.keyName) {
             const uint8_t code = findVirtualKey(text);
             if (isKeyboardKeyCode(code)) {
@@ -136,8 +148,21 @@ bool readOptionValue(int index, const char16_t* text, int32_t* value)
     return false;
 }
 
+void setOptionValue(int index, KeymapOptions& options, int32_t value, const char16_t* text)
+{
+    const OptionField& field = KEYMAP_OPTIONS[index].field;
+    field.set(options, value);
+    if (!field.text)
+        return;
+    char16_t* out = field.text(options);
+    int units = 0;
+    for (; text[units] != 0 && units < OPTION_TEXT_UNITS - 1; ++units)
+        out[units] = text[units];
+    out[units] = 0;
+}
+
 bool isKeyboardKeyCode(uint8_t code)
 {
     const bool mouseButton = code == 0x01 || code == 0x02 || (code >= 0x04 && code <= 0x06);
-    return code != 0 && !mouseButton && code != VK_FN && code != VK_EXIT && code != VK_INDICATOR;
+    return code != 0 && !mouseButton && code != VK_FN && code != VK_EXIT && code != VK_INDICATOR && !isWordKey(code);
 }

@@ -1,4 +1,4 @@
-// The 174 rows of the virtual-key name table, in lookup order: the platform's names and the program's own three.
+// The 179 rows of the virtual-key name table, in lookup order: the platform's names and the program's own eight.
 #include "layout/vkeynames.h"
 
 #include "layout/u16text.h"
@@ -49,7 +49,8 @@ const VirtualKeyName VirtualKeyNameTable[VIRTUAL_KEY_NAME_ROWS] = {
     {u"VK_OEM_102", 0xE2}, {u"VK_PROCESSKEY", 0xE5}, {u"VK_ATTN", 0xF6}, {u"VK_CRSEL", 0xF7},
     {u"VK_EXSEL", 0xF8}, {u"VK_EREOF", 0xF9}, {u"VK_PLAY", 0xFA}, {u"VK_ZOOM", 0xFB},
     {u"VK_NONAME", 0xFC}, {u"VK_PA1", 0xFD}, {u"VK_OEM_CLEAR", 0xFE}, {u"VK_INDICATOR", 0x3A},
-    {u"VK_FN", 0x3B}, {u"VK_EXIT", 0xFF},
+    {u"VK_FN", 0x3B}, {u"VK_EXIT", 0xFF}, {u"VK_WORD1", 0x3C}, {u"VK_WORD2", 0x3D},
+    {u"VK_WORD3", 0x3E}, {u"VK_WORD4", 0x3F}, {u"VK_WORD5", 0x40},
 };
 // clang-format on
 

@@ -6,13 +6,22 @@
 constexpr uint8_t VK_INDICATOR = 0x3A; // the program's own code: an ordinary key, nothing special
 constexpr uint8_t VK_FN = 0x3B;        // switches the Fn layer instead of sending a key
 constexpr uint8_t VK_EXIT = 0xFF;      // ends the program instead of sending a key
+// Word keys: each shows a suggested word and types it, instead of sending a key.
+constexpr uint8_t VK_WORD1 = 0x3C;
+constexpr uint8_t VK_WORD5 = 0x40;
+
+// Whether a code is a word key's: it is never sent to the system.
+constexpr bool isWordKey(uint8_t code)
+{
+    return code >= VK_WORD1 && code <= VK_WORD5;
+}
 
 struct VirtualKeyName {
     char16_t name[32];
     uint16_t code;
 };
 
-constexpr int VIRTUAL_KEY_NAME_ROWS = 174;
+constexpr int VIRTUAL_KEY_NAME_ROWS = 179;
 extern const VirtualKeyName VirtualKeyNameTable[VIRTUAL_KEY_NAME_ROWS];
 
 // The low 8 bits of the code of the first row whose name equals `name` exactly (case and length

@@ -28,6 +28,34 @@ void platformSendKeyEvent(uint16_t virtualKey, uint16_t scanCode, uint32_t flags
     SendInput(1, &input, sizeof(INPUT));
 }
 
+char16_t platformKeyCharacter(uint8_t virtualKey, bool shift)
+{
+    // The focused application types in its own thread's layout, not the keyboard's.
+    const HWND foreground = GetForegroundWindow();
+    const HKL layout = GetKeyboardLayout(foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0);
+    BYTE keys[256] = {};
+    if (shift)
+        keys[VK_SHIFT] = 0x80;
+    WCHAR out[4] = {};
+    // Flag 4 leaves the keyboard state alone: a dead key the user typed before still applies to the
+    // application's next character.
+    const int units =
+        ToUnicodeEx(virtualKey, MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_VSC, layout), keys, out, 4, 0x4, layout);
+    return units == 1 ? static_cast<char16_t>(out[0]) : 0;
+}
+
+void platformSendCharacter(char16_t unit, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = 0;
+    input.ki.wScan = unit;
+    input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+    input.ki.time = 0;
+    input.ki.dwExtraInfo = KEYBOARD_INPUT_SIGNATURE;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
 uint32_t platformScanCode(uint8_t virtualKey)
 {
     // The extended form of the mapping is the one that reports the 0xE0 prefix of extended keys.

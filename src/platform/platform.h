@@ -45,6 +45,13 @@ void platformSendKeyEvent(uint16_t virtualKey, uint16_t scanCode, uint32_t flags
 // The scan code of a virtual key in the keyboard layout of the program's own thread, 0 when it has
 // none. Extended keys carry their 0xE0 (or 0xE1) prefix in the high byte, so they come out above 255.
 uint32_t platformScanCode(uint8_t virtualKey);
+// The character a virtual key types, with or without Shift, in the keyboard layout of the focused
+// application's thread; 0 for a key that types none (or a dead key). Asking leaves a dead key
+// pressed before untouched.
+char16_t platformKeyCharacter(uint8_t virtualKey, bool shift);
+// Queues one UTF-16 unit as a typed character for the focused application, whatever its layout: its
+// down, or its up. A character beyond U+FFFF goes as its two surrogates, each down and up.
+void platformSendCharacter(char16_t unit, bool up);
 
 // The user's keyboard repeat settings as the system stores them: delay 0 (shortest) to 3, speed 0
 // (slowest) to 31.

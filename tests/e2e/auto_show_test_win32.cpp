@@ -63,17 +63,6 @@ bool settles(HWND keyboard, bool shown)
     });
 }
 
-// The screen point of key `index` of the row, near the bottom of the shown panel.
-POINT keyPoint(HWND keyboard, int index)
-{
-    RECT frame = {};
-    RECT box = {};
-    GetWindowRect(keyboard, &frame);
-    GetWindowRgnBox(keyboard, &box);
-    const LONG width = box.right - box.left;
-    return {frame.left + box.left + width * (2 * index + 1) / 8, frame.bottom - 12};
-}
-
 // A window of the test's own beside Notepad, with a button and an edit box.
 struct OtherWindow {
     HWND frame = CreateWindowExW(0, L"#32770", L"Other", WS_OVERLAPPEDWINDOW, 600, 100, 400, 220, nullptr, nullptr,
@@ -111,7 +100,7 @@ TEST(AutoShow, ComesForAClickIntoTextAndGoesWhenTheFocusLeavesOrAKeyIsTyped)
 
         e2e::tap(intoNotepad.x, intoNotepad.y);
         EXPECT_TRUE(settles(panel, true)) << "a click into Notepad's text shows the panel";
-        const POINT a = keyPoint(panel, 0);
+        const POINT a = e2e::rowKeyPoint(panel, 0);
         e2e::tap(a.x, a.y);
         EXPECT_TRUE(typed(L"a"));
 
@@ -148,7 +137,7 @@ TEST(AutoShow, ComesForAClickIntoTextAndGoesWhenTheFocusLeavesOrAKeyIsTyped)
         // A Shift held on the panel goes up before the panel leaves, while the press still holds it.
         e2e::tap(intoNotepad.x, intoNotepad.y);
         EXPECT_TRUE(settles(panel, true));
-        const POINT shift = keyPoint(panel, 3);
+        const POINT shift = e2e::rowKeyPoint(panel, 3);
         e2e::pointerDown(shift.x, shift.y);
         EXPECT_TRUE(e2e::waitUntil([] { return injectedKeysDown() == std::vector<DWORD>{VK_LSHIFT}; }));
         SetForegroundWindow(other.frame);

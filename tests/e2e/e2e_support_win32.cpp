@@ -190,10 +190,12 @@ LRESULT CALLBACK FocusWindow::procedure(HWND window, UINT message, WPARAM wParam
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-Keyboard::Keyboard(const std::string* keymap)
+Keyboard::Keyboard(const std::string* keymap, const char* words)
     : folder_(freshFolder())
 {
     CopyFileW(widen(PLUMTIDE_EXE).c_str(), (folder_ + L"\\plumtide.exe").c_str(), FALSE);
+    if (words)
+        CopyFileW(widen(words).c_str(), (folder_ + L"\\english.words").c_str(), FALSE);
     if (keymap) {
         HANDLE file = CreateFileW((folder_ + L"\\default.keymap").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -392,6 +394,16 @@ std::wstring Notepad::text() const
 bool Notepad::shows(const std::wstring& expected) const
 {
     return waitUntil([&] { return text() == expected; });
+}
+
+POINT rowKeyPoint(HWND keyboard, int index)
+{
+    RECT frame = {};
+    RECT box = {};
+    GetWindowRect(keyboard, &frame);
+    GetWindowRgnBox(keyboard, &box);
+    const LONG width = box.right - box.left;
+    return {frame.left + box.left + width * (2 * index + 1) / 8, frame.bottom - 12};
 }
 
 std::string keymapBytes(const std::wstring& text)

@@ -59,8 +59,9 @@ private:
 // plumtide.exe copied into a fresh temporary folder, with an optional default.keymap beside it.
 class Keyboard {
 public:
-    // `keymap` holds the raw bytes of default.keymap; null for none.
-    explicit Keyboard(const std::string* keymap = nullptr);
+    // `keymap` holds the raw bytes of default.keymap; null for none. `words` names a word model copied
+    // beside the program as english.words; null for none.
+    explicit Keyboard(const std::string* keymap = nullptr, const char* words = nullptr);
     ~Keyboard();
     Keyboard(const Keyboard&) = delete;
     Keyboard& operator=(const Keyboard&) = delete;
@@ -105,6 +106,9 @@ void tap(int x, int y);
 void rightClick(int x, int y);
 // Real keyboard input, for closing menus and dialogs.
 void pressKey(WORD vk);
+
+// The screen point of key `index` of a row of four keys along the bottom of a panel cut to its keys.
+POINT rowKeyPoint(HWND keyboard, int index);
 
 // The colour on the screen at a point (0x00BBGGRR).
 COLORREF screenPixel(int x, int y);

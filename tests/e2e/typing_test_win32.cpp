@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,93 @@ TEST_F(Typing, HoldingBackspaceRepeatsUntilReleased)
     e2e::pumpFor(700); // longer than any repeat delay or period
     EXPECT_EQ(backspaces(), atRelease) << "the repeat went on after the release";
     EXPECT_EQ(focus.text().size(), lengthAtRelease);
+}
+
+// T, H, Backspace and a word key along the bottom, the panel cut to them: Notepad and a window of the
+// test's own stay clickable above.
+constexpr wchar_t WORDS_KEYMAP[] = L"OPT:Panel=keys\r\n"
+                                   L"TAG:2,472,80,40,\r\n"
+                                   L"@N,128,552,240,80,0,T,,,VK_T,VK_T\r\n"
+                                   L"@N,384,552,240,80,0,H,,,VK_H,VK_H\r\n"
+                                   L"@N,640,552,240,80,0,BS,,,VK_BACK,VK_BACK\r\n"
+                                   L"@N,896,552,240,80,0,,,,VK_WORD1,VK_WORD1\r\n";
+
+// Taps the word key until it has typed a word and its space into `text` (it is blank until the model
+// is read, after the first paint), within the deadline.
+bool tapWordKeyUntilTyped(HWND keyboard, const std::function<std::wstring()>& text)
+{
+    const std::wstring before = text();
+    const POINT word = e2e::rowKeyPoint(keyboard, 3);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < e2e::DEADLINE_MS;) {
+        e2e::tap(word.x, word.y);
+        // The word's characters arrive one by one; its space comes last.
+        if (e2e::waitUntil(
+                [&] {
+                    const std::wstring now = text();
+                    return now != before && !now.empty() && now.back() == L' ';
+                },
+                500))
+            return true;
+    }
+    return false;
+}
+
+TEST(TypingWords, AWordKeyCompletesTheWordBackspaceTakesItBackAndAnotherFieldStartsAfresh)
+{
+    struct Other {
+        HWND frame = CreateWindowExW(0, L"#32770", L"Other", WS_OVERLAPPEDWINDOW, 600, 100, 400, 200, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+        HWND edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 40, 300, 30, frame, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+        HWND password = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_PASSWORD, 20, 90, 300,
+                                        30, frame, nullptr, GetModuleHandleW(nullptr), nullptr);
+        Other() { ShowWindow(frame, SW_SHOWNOACTIVATE); }
+        ~Other() { DestroyWindow(frame); }
+        static std::wstring text(HWND field)
+        {
+            wchar_t buffer[64] = {};
+            GetWindowTextW(field, buffer, 64);
+            return buffer;
+        }
+    } other;
+    e2e::Notepad notepad;
+    ASSERT_TRUE(notepad.start());
+    const std::string keymap = e2e::keymapBytes(WORDS_KEYMAP);
+    Keyboard keyboard(&keymap, PLUMTIDE_WORDS);
+    ASSERT_TRUE(keyboard.start());
+    const HWND panel = keyboard.window();
+    for (int key : {0, 1}) {
+        const POINT at = e2e::rowKeyPoint(panel, key);
+        e2e::tap(at.x, at.y);
+    }
+    ASSERT_TRUE(notepad.shows(L"th"));
+    ASSERT_TRUE(tapWordKeyUntilTyped(panel, [&] { return notepad.text(); }));
+    const std::wstring word = notepad.text();
+    EXPECT_TRUE(word.size() > 3 && word.starts_with(L"th") && word.back() == L' ') << word.size();
+    const POINT backspace = e2e::rowKeyPoint(panel, 2);
+    e2e::tap(backspace.x, backspace.y);
+    EXPECT_TRUE(notepad.shows(L"th")) << "Backspace took back the word's completion and its space";
+
+    // Begun in Notepad, the word is not the other field's: there the key types a whole word.
+    RECT field = {};
+    GetWindowRect(other.edit, &field);
+    e2e::tap((field.left + field.right) / 2, (field.top + field.bottom) / 2);
+    ASSERT_TRUE(e2e::waitUntil([&] { return GetFocus() == other.edit; }));
+    ASSERT_TRUE(tapWordKeyUntilTyped(panel, [&] { return Other::text(other.edit); }));
+    const std::wstring whole = Other::text(other.edit);
+    EXPECT_TRUE(whole.size() >= 2 && whole.back() == L' ' && whole != word.substr(2)) << whole.size();
+    EXPECT_EQ(notepad.text(), L"th");
+
+    // In a password field the word key is blank: the "t" typed after it is all the field gets.
+    GetWindowRect(other.password, &field);
+    e2e::tap((field.left + field.right) / 2, (field.top + field.bottom) / 2);
+    ASSERT_TRUE(e2e::waitUntil([&] { return GetFocus() == other.password; }));
+    const POINT wordKey = e2e::rowKeyPoint(panel, 3);
+    const POINT t = e2e::rowKeyPoint(panel, 0);
+    e2e::tap(wordKey.x, wordKey.y);
+    e2e::tap(t.x, t.y);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !Other::text(other.password).empty(); }));
+    EXPECT_EQ(Other::text(other.password), L"t");
 }
 
 } // namespace

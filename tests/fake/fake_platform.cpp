@@ -11,6 +11,7 @@
 #include "layout/u16text.h"
 #include "layout/vkeynames.h"
 #include "platform/platform.h"
+#include "platform/us_english_keys.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ struct FakeState {
     std::map<uint32_t, uint64_t> timerChanged; // when each timer was last stopped or restarted
     std::vector<fake::KeyEvent> keyEvents;
     std::set<uint16_t> held;
+    std::vector<fake::CharacterEvent> characterEvents;
+    std::multiset<char16_t> charactersHeld;
     std::map<uint8_t, uint32_t> scanCodes;
     KeyboardRepeatSettings repeat = {1, 31};
     uint64_t now = 0; // the clock without its wrap, so that timers stay in order across it
@@ -159,6 +162,25 @@ std::string keyName(uint16_t virtualKey)
     }
     std::string text = utf16ToUtf8(name);
     return text.starts_with("VK_") ? text.substr(3) : text;
+}
+
+std::string unitName(char16_t unit)
+{
+    if (unit > 0x20 && unit < 0x7F)
+        return std::string(1, static_cast<char>(unit));
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(unit));
+    return hex;
+}
+
+const std::vector<CharacterEvent>& characterEvents()
+{
+    return state.characterEvents;
+}
+
+int charactersHeld()
+{
+    return static_cast<int>(state.charactersHeld.size());
 }
 
 std::vector<std::string> keysHeld()
@@ -338,6 +360,22 @@ void platformSendKeyEvent(uint16_t virtualKey, uint16_t scanCode, uint32_t flags
     else
         state.held.insert(virtualKey);
     record([&] { return std::string((up ? "up " : "down ") + fake::keyName(virtualKey)); });
+}
+
+char16_t platformKeyCharacter(uint8_t virtualKey, bool shift)
+{
+    record([&] { return std::string("character ") + (shift ? "shift " : "") + fake::keyName(virtualKey); });
+    return usEnglishCharacter(virtualKey, shift);
+}
+
+void platformSendCharacter(char16_t unit, bool up)
+{
+    state.characterEvents.push_back({unit, up});
+    if (!up)
+        state.charactersHeld.insert(unit);
+    else if (auto found = state.charactersHeld.find(unit); found != state.charactersHeld.end())
+        state.charactersHeld.erase(found);
+    record([&] { return std::string(up ? "char up " : "char ") + fake::unitName(unit); });
 }
 
 uint32_t platformScanCode(uint8_t virtualKey)

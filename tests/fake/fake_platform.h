@@ -34,7 +34,7 @@ PlatformWindow* window();
 // --- Recorded calls ----------------------------------------------------------------------------
 // Every call of the keyboard, clock, window and timer seam, in order, one compact string each:
 //   "down A", "up LSHIFT"             a key event, by the virtual key's name without "VK_"
-//   "scan A", "clock", "repeat settings"   the look-ups
+//   "scan A", "character shift A", "clock", "repeat settings"   the look-ups
 //   "invalidate 43,45,113,131", "update", "move 0,-169 1024x679" (" norepaint" without repaint),
 //   "destroy", "capture", "release capture", "track leave", "timer 2 start 500", "timer 1 start 50 ~10" (with a
 //   tolerance), "timer 2 stop", "fit 1920,0,3840,1080"
@@ -55,6 +55,16 @@ struct KeyEvent {
 const std::vector<KeyEvent>& keyEvents();
 // The name the calls use for a virtual key: "LSHIFT" for VK_LSHIFT, "0x3C" for a code without a name.
 std::string keyName(uint16_t virtualKey);
+// A typed character's down or up as the seam received it ("char e", "char up e" in the calls; units
+// other than printable ASCII as "U+0020"), and the name the calls give a unit.
+struct CharacterEvent {
+    char16_t unit;
+    bool up;
+};
+const std::vector<CharacterEvent>& characterEvents();
+std::string unitName(char16_t unit);
+// Characters whose down went out without their up.
+int charactersHeld();
 // Virtual keys that the events sent so far leave held down in the system, by name, in code order.
 std::vector<std::string> keysHeld();
 

@@ -19,6 +19,15 @@ TEST(ScanCode, OfTheRightHandModifiersCarriesTheExtendedPrefix)
     EXPECT_EQ(platformScanCode(VK_A_KEY), 0x1Eu);
 }
 
+// Under Wine the layout is US English (see the Wine notes); a key without a character gives 0.
+TEST(KeyCharacter, IsTheLayoutsWithAndWithoutShift)
+{
+    EXPECT_EQ(platformKeyCharacter(VK_A_KEY, false), u'a');
+    EXPECT_EQ(platformKeyCharacter(VK_A_KEY, true), u'A');
+    EXPECT_EQ(platformKeyCharacter(VK_OEM_1, true), u':');
+    EXPECT_EQ(platformKeyCharacter(VK_LEFT, false), 0);
+}
+
 TEST(KeyboardRepeatSettings, AreInTheDocumentedRanges)
 {
     const KeyboardRepeatSettings settings = platformKeyboardRepeatSettings();

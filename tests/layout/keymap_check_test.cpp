@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fake/fake_platform.h"
+#include "support/word_model_bytes.h"
 #include "support/tool_run.h"
 #include "input/input.h"
 #include "layout/default_layout.h"
@@ -306,17 +307,21 @@ TEST(KeymapCheckReach, AgreesWithASweepOfEveryPixel)
     }
 }
 
-// Every shipped layout is free of findings, but the built-in one, whose "[" and "]" lie under "T" and
-// "Y" as they do in the keyboard itself.
+// Every shipped layout is free of findings, but the built-in one (and the built-in one with word
+// keys), whose "[" and "]" lie under "T" and "Y" as they do in the keyboard itself. The word model
+// lies beside the keymap as it does beside the program.
 TEST(ShippedLayouts, CheckCleanAndMatchTheirSources)
 {
     fake::reset();
-    for (const char* name : {"builtin", "full-bottom", "split-right", "keys-bottom"}) {
+    fake::addFile(utf8ToUtf16(layouts + "english.words"), wordModelBytes({{"word", 1}}));
+    for (const char* name : {"builtin", "full-bottom", "split-right", "keys-bottom", "builtin-words"}) {
         const std::string keymap = layouts + name + ".keymap";
         const ToolRun run = runTool({u"check", utf8ToUtf16(keymap)});
-        if (std::string(name) == "builtin") {
-            EXPECT_EQ(run.out, keymap + ":67: warning: key 60 (\"[\") " + unreachable + "\n" + keymap +
-                                   ":68: warning: key 61 (\"]\") " + unreachable + "\n");
+        if (std::string(name) == "builtin" || std::string(name) == "builtin-words") {
+            const int line = std::string(name) == "builtin" ? 67 : 69;
+            EXPECT_EQ(run.out, keymap + ":" + std::to_string(line) + ": warning: key 60 (\"[\") " + unreachable + "\n" +
+                                   keymap + ":" + std::to_string(line + 1) + ": warning: key 61 (\"]\") " +
+                                   unreachable + "\n");
         } else {
             EXPECT_EQ(run.out, "") << name;
             EXPECT_EQ(run.exitCode, 0) << name;

@@ -29,6 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Lookup{u"VK_KANJI", 0x19}, Lookup{u"VK_CONTROL", 0x11}, Lookup{u"VK_LSHIFT", 0xA0},
                     Lookup{u"VK_LAUNCH_MEDIA_SELECT", 0xB5}, Lookup{u"VK_OEM_CLEAR", 0xFE},
                     Lookup{u"VK_EXIT", 0xFF}, Lookup{u"VK_INDICATOR", 0x3A}, Lookup{u"VK_FN", 0x3B},
+                    Lookup{u"VK_WORD1", 0x3C}, Lookup{u"VK_WORD5", 0x40},
                     // Not found: case, spaces, prefixes, longer names, the generic shift, empty.
                     Lookup{u"vk_escape", 0}, Lookup{u"VK_ESCAPE ", 0}, Lookup{u" VK_ESCAPE", 0},
                     Lookup{u"VK_ESC", 0}, Lookup{u"VK_ESCAPEX", 0}, Lookup{u"VK_SHIFT", 0}, Lookup{u"", 0},
@@ -45,7 +46,7 @@ TEST(VirtualKeyNameTable, HasUniqueTerminatedNamesAndEightBitCodes)
         EXPECT_LE(row.code, 0xFF);
         EXPECT_TRUE(names.insert(row.name).second) << "duplicate name";
     }
-    EXPECT_EQ(names.size(), 174u);
+    EXPECT_EQ(names.size(), 179u);
     EXPECT_EQ(virtualKeyName(0x15), std::u16string(u"VK_KANA")) << "the first row of an alias wins";
     EXPECT_EQ(virtualKeyName(0x10), nullptr) << "no generic shift row";
 }

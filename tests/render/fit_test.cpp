@@ -269,10 +269,10 @@ TEST_F(KeymapScreen, HitTakesAScreenPointAndRenderTheWholeScreen)
               "-1\n")
         << "above the cut panel";
     EXPECT_EQ(runTool({u"hit", u"--screen", u"1920x1080",
-                       utf8ToUtf16(PLUMTIDE_SOURCE_ROOT "/layouts/keys-bottom.keymap"), u"990", u"900"})
+                       utf8ToUtf16(PLUMTIDE_SOURCE_ROOT "/layouts/keys-bottom.keymap"), u"993", u"958"})
                   .out,
               "46\n")
-        << "\"M\", at (537, 472) of the design: 396 + (537 - 10) x 243/212 across, 594 + (472 - 176) x 243/212 down";
+        << "\"M\", at (537, 472) of the design: 489 + (537 - 10) x 243/254 across, 594 + (472 - 92) x 243/254 down";
     for (const char16_t* bad : {u"0x600", u"1024", u"-1024x600", u"1024x600x1", u"1000001x600"})
         EXPECT_EQ(runTool({u"hit", u"f", u"1", u"2", u"--screen", bad}).exitCode, 2) << utf16ToUtf8(bad);
     EXPECT_EQ(runTool({u"render", u"-o", u"-", u"--screen", u"800x480", u"--screen", u"800x480"}).exitCode, 2);
