@@ -6,7 +6,7 @@
 
 #include "layout/u16text.h"
 #include "predict/predict.h"
-#include "predict/word_model_bytes.h"
+#include "support/word_model_bytes.h"
 #include "support/case_name.h"
 
 namespace {
