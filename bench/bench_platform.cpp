@@ -81,6 +81,17 @@ uint32_t platformScanCode(uint8_t virtualKey)
     return virtualKey;
 }
 
+char16_t platformKeyCharacter(uint8_t, bool)
+{
+    ++platform.calls;
+    return 0;
+}
+
+void platformSendCharacter(char16_t, bool)
+{
+    ++platform.calls;
+}
+
 KeyboardRepeatSettings platformKeyboardRepeatSettings()
 {
     ++platform.calls;
