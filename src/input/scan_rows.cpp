@@ -203,7 +203,17 @@ void computeScanRows(ScanRows& rows)
             ++end;
         std::sort(order + begin, order + end, leftOf);
         // The Exit key comes last in its row: a switch pressed a moment early takes a row's first key.
-        std::stable_partition(order + begin, order + end, [](int key) { return !exits(key); });
+        // (Moved by hand: the library's stable partition takes a buffer from the heap.)
+        int exitKeys[MAX_KEYS];
+        int exitCount = 0;
+        int kept = begin;
+        for (int i = begin; i < end; ++i) {
+            if (exits(order[i]))
+                exitKeys[exitCount++] = order[i];
+            else
+                order[kept++] = order[i];
+        }
+        std::copy(exitKeys, exitKeys + exitCount, order + kept);
         rows.start[++rows.count] = end;
         begin = end;
     }

@@ -2,6 +2,7 @@
 #include "predict/predict.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "predict/word_model.h"
@@ -39,7 +40,6 @@ struct Learned {
     uint32_t modelWord;
     uint32_t count;
 };
-Learned learned[MAX_LEARNED];
 int learnedCount = 0;
 uint32_t learnedTotal = 0;
 // The model the learned words' model numbers belong to.
@@ -53,7 +53,6 @@ struct ModelSlot {
     uint32_t modelWordKey;
     uint32_t entry;
 };
-ModelSlot modelSlots[MODEL_SLOTS];
 constexpr int PAIR_SLOTS = 4 * MAX_LEARNED;
 constexpr int MAX_PAIRS = PAIR_SLOTS * 3 / 4;
 struct PairSlot {
@@ -61,8 +60,16 @@ struct PairSlot {
     uint32_t word;
     uint32_t count;
 };
-PairSlot pairSlots[PAIR_SLOTS];
 int pairCount = 0;
+
+// The learned words and their tables, from the heap at the first word learned: zero arrays in the
+// program would make its file that much larger.
+struct LearnedTables {
+    Learned words[MAX_LEARNED];
+    ModelSlot modelSlots[MODEL_SLOTS];
+    PairSlot pairSlots[PAIR_SLOTS];
+};
+LearnedTables* tables = nullptr;
 
 bool sentenceEnd(char16_t c)
 {
@@ -145,11 +152,13 @@ uint32_t hash(uint32_t a, uint32_t b)
 
 uint32_t learnedOfModelWord(uint32_t modelWord)
 {
+    if (!tables)
+        return EMPTY;
     for (uint32_t i = hash(modelWord, 0) % MODEL_SLOTS;; i = (i + 1) % MODEL_SLOTS) {
-        if (modelSlots[i].modelWordKey == 0)
+        if (tables->modelSlots[i].modelWordKey == 0)
             return EMPTY;
-        if (modelSlots[i].modelWordKey == modelWord + 1)
-            return modelSlots[i].entry;
+        if (tables->modelSlots[i].modelWordKey == modelWord + 1)
+            return tables->modelSlots[i].entry;
     }
 }
 
@@ -157,6 +166,10 @@ uint32_t learnedOfModelWord(uint32_t modelWord)
 // when the table is full).
 uint32_t learnedEntry(const char16_t* units, int count, bool add)
 {
+    if (!tables && add)
+        tables = static_cast<LearnedTables*>(std::calloc(1, sizeof(LearnedTables)));
+    if (!tables)
+        return EMPTY;
     char16_t key[MAX_WORD_UNITS];
     lowerKey(units, count, key);
     const WordModel* model = wordModel();
@@ -166,15 +179,15 @@ uint32_t learnedEntry(const char16_t* units, int count, bool add)
         if (entry != EMPTY || !add || learnedCount == MAX_LEARNED)
             return entry;
         uint32_t i = hash(modelWord, 0) % MODEL_SLOTS;
-        while (modelSlots[i].modelWordKey != 0)
+        while (tables->modelSlots[i].modelWordKey != 0)
             i = (i + 1) % MODEL_SLOTS;
-        modelSlots[i] = {modelWord + 1, static_cast<uint32_t>(learnedCount)};
+        tables->modelSlots[i] = {modelWord + 1, static_cast<uint32_t>(learnedCount)};
     } else {
         for (int e = 0; e < learnedCount; ++e) {
-            if (learned[e].modelWord != NOT_IN_MODEL || learned[e].units != count)
+            if (tables->words[e].modelWord != NOT_IN_MODEL || tables->words[e].units != count)
                 continue;
             int i = 0;
-            while (i < count && lower(learned[e].form[i]) == key[i])
+            while (i < count && lower(tables->words[e].form[i]) == key[i])
                 ++i;
             if (i == count)
                 return static_cast<uint32_t>(e);
@@ -182,7 +195,7 @@ uint32_t learnedEntry(const char16_t* units, int count, bool add)
         if (!add || learnedCount == MAX_LEARNED)
             return EMPTY;
     }
-    Learned& entry = learned[learnedCount];
+    Learned& entry = tables->words[learnedCount];
     std::memcpy(entry.form, units, sizeof(char16_t) * count);
     entry.units = static_cast<uint8_t>(count);
     entry.modelWord = modelWord;
@@ -193,7 +206,7 @@ uint32_t learnedEntry(const char16_t* units, int count, bool add)
 PairSlot* pairSlot(uint32_t before, uint32_t word, bool add)
 {
     for (uint32_t i = hash(before, word + 1) % PAIR_SLOTS;; i = (i + 1) % PAIR_SLOTS) {
-        PairSlot& slot = pairSlots[i];
+        PairSlot& slot = tables->pairSlots[i];
         if (slot.beforeKey == before + 1 && slot.word == word)
             return &slot;
         if (slot.beforeKey == 0) {
@@ -252,9 +265,9 @@ bool learnWordEndingAt(int end, int step)
     if (context.start < 0 || units <= 0 || units > MAX_WORD_UNITS)
         return false;
     const uint32_t entry = learnedEntry(text + context.start, units, step > 0);
-    if (entry == EMPTY || (step < 0 && learned[entry].count == 0))
+    if (entry == EMPTY || (step < 0 && tables->words[entry].count == 0))
         return false;
-    learned[entry].count += static_cast<uint32_t>(step);
+    tables->words[entry].count += static_cast<uint32_t>(step);
     learnedTotal += static_cast<uint32_t>(step);
     if (context.beforeUnits > 0) {
         const uint32_t before = learnedEntry(text + context.beforeStart, context.beforeUnits, false);
@@ -270,8 +283,10 @@ void clearLearned()
     learnedCount = 0;
     learnedTotal = 0;
     pairCount = 0;
-    std::memset(modelSlots, 0, sizeof modelSlots);
-    std::memset(pairSlots, 0, sizeof pairSlots);
+    if (tables) {
+        std::memset(tables->modelSlots, 0, sizeof tables->modelSlots);
+        std::memset(tables->pairSlots, 0, sizeof tables->pairSlots);
+    }
     std::memset(endedLearnedWord, 0, sizeof endedLearnedWord);
 }
 
@@ -281,19 +296,21 @@ void followModel()
     if (learnedGeneration == wordModelGeneration())
         return;
     learnedGeneration = wordModelGeneration();
-    std::memset(modelSlots, 0, sizeof modelSlots);
+    if (!tables)
+        return;
+    std::memset(tables->modelSlots, 0, sizeof tables->modelSlots);
     const WordModel* model = wordModel();
     for (int e = 0; e < learnedCount; ++e) {
-        Learned& entry = learned[e];
+        Learned& entry = tables->words[e];
         char16_t key[MAX_WORD_UNITS];
         lowerKey(entry.form, entry.units, key);
         entry.modelWord = model ? findModelWord(*model, key, entry.units) : NOT_IN_MODEL;
         if (entry.modelWord == NOT_IN_MODEL)
             continue;
         uint32_t i = hash(entry.modelWord, 0) % MODEL_SLOTS;
-        while (modelSlots[i].modelWordKey != 0)
+        while (tables->modelSlots[i].modelWordKey != 0)
             i = (i + 1) % MODEL_SLOTS;
-        modelSlots[i] = {entry.modelWord + 1, static_cast<uint32_t>(e)};
+        tables->modelSlots[i] = {entry.modelWord + 1, static_cast<uint32_t>(e)};
     }
 }
 
@@ -372,11 +389,11 @@ double score(const Scorer& scorer, Candidate& candidate)
             candidate.entry = learnedOfModelWord(candidate.modelWord);
     }
     if (candidate.entry != EMPTY) {
-        const Learned& entry = learned[candidate.entry];
+        const Learned& entry = tables->words[candidate.entry];
         p += LEARNED_WEIGHT * entry.count / (learnedTotal + LEARNED_OFFSET);
         if (scorer.before != EMPTY) {
             if (const PairSlot* slot = pairSlot(scorer.before, candidate.entry, false))
-                p += PAIR_WEIGHT * slot->count / (learned[scorer.before].count + 1.0);
+                p += PAIR_WEIGHT * slot->count / (tables->words[scorer.before].count + 1.0);
         }
     }
     candidate.probability = p;
@@ -517,7 +534,7 @@ int suggestWords(char16_t (*words)[MAX_WORD_UNITS + 1], int count, bool capital)
         offer(ranking, candidate);
     }
     for (int e = 0; e < learnedCount; ++e) {
-        const Learned& entry = learned[e];
+        const Learned& entry = tables->words[e];
         if (entry.count == 0 || entry.units <= typed)
             continue;
         int i = 0;
@@ -543,8 +560,8 @@ int suggestWords(char16_t (*words)[MAX_WORD_UNITS + 1], int count, bool capital)
             for (int i = 0; i < units; ++i)
                 out[i] = static_cast<char16_t>(model->text[start + i]);
         } else {
-            units = learned[candidate.entry].units;
-            std::memcpy(out, learned[candidate.entry].form, sizeof(char16_t) * units);
+            units = tables->words[candidate.entry].units;
+            std::memcpy(out, tables->words[candidate.entry].form, sizeof(char16_t) * units);
         }
         // The typed letters stand as typed; the rest follows them.
         std::memcpy(out, prefix, sizeof(char16_t) * typed);
@@ -574,6 +591,8 @@ void resetPrediction()
     freeWordModel();
     forgetText();
     clearLearned();
+    std::free(tables);
+    tables = nullptr;
     learning = true;
     textPrivate = false;
 }
