@@ -124,12 +124,16 @@ bool isMenu(HWND window, LONG object)
 
 // The standard edit controls and every version of the rich edit control, also where a program
 // derives its own class from them; read-only ones take no text.
-Verdict byClass(HWND window)
+bool isEditClass(HWND window)
 {
     wchar_t name[16] = {};
-    if (!RealGetWindowClassW(window, name, 16))
-        return Verdict::Unsure;
-    if (_wcsicmp(name, L"Edit") != 0 && _wcsnicmp(name, L"RichEdit", 8) != 0)
+    return RealGetWindowClassW(window, name, 16) &&
+           (_wcsicmp(name, L"Edit") == 0 || _wcsnicmp(name, L"RichEdit", 8) == 0);
+}
+
+Verdict byClass(HWND window)
+{
+    if (!isEditClass(window))
         return Verdict::Unsure;
     return (GetWindowLongW(window, GWL_STYLE) & ES_READONLY) ? Verdict::NotText : Verdict::Text;
 }
@@ -247,9 +251,7 @@ Verdict byAutomation(RECT& place)
 // protected, or UI Automation's focused element that says it is one.
 bool isPasswordField(HWND window, LONG object, LONG child)
 {
-    wchar_t name[16] = {};
-    if (object == OBJID_CLIENT && child == CHILDID_SELF && RealGetWindowClassW(window, name, 16) &&
-        (_wcsicmp(name, L"Edit") == 0 || _wcsnicmp(name, L"RichEdit", 8) == 0))
+    if (object == OBJID_CLIENT && child == CHILDID_SELF && isEditClass(window))
         return (GetWindowLongW(window, GWL_STYLE) & ES_PASSWORD) != 0;
     startComponentObjects();
     bool password = false;

@@ -31,6 +31,9 @@ struct WordsState {
     bool privateText;
     // The suggestions the word keys show, whole (a legend shows as much as fits).
     char16_t shown[MAX_SUGGESTIONS][MAX_WORD_UNITS + 1];
+    // Whether the table has a word key, found once: it is asked at every press, before its key event.
+    bool wordKeysKnown;
+    bool wordKeys;
 };
 
 WordsState words = {};
@@ -160,11 +163,14 @@ void setLegend(PlatformWindow* window, KeyRecord& key, const char16_t* word)
 
 bool hasWordKeys()
 {
-    for (int i = 0; keyTable && i < keyTable->count; ++i) {
-        if (shownSlot(keyTable->keys[i]) >= 0)
-            return true;
+    if (!keyTable)
+        return false;
+    if (!words.wordKeysKnown) {
+        words.wordKeysKnown = true;
+        for (int i = 0; i < keyTable->count && !words.wordKeys; ++i)
+            words.wordKeys = shownSlot(keyTable->keys[i]) >= 0;
     }
-    return false;
+    return words.wordKeys;
 }
 
 void prepareTypedKey(uint8_t code)

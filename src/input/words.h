@@ -5,8 +5,9 @@
 
 #include "platform/platform.h"
 
-// Whether any key of the table is a word key (in either layer): without one, nothing here runs and
-// the keyboard types exactly as it would without word prediction.
+// Whether any key of the table is a word key (in either layer), found once after resetWords (the table
+// is the run's from start to end): without one, nothing here runs and the keyboard types exactly as
+// it would without word prediction.
 bool hasWordKeys();
 
 // A Normal key of code `code` is about to go down from the panel (called before its key event, with
