@@ -1,6 +1,7 @@
 // Word prediction: what the keyboard typed, the words it learned, and the suggestions.
 #include "predict/predict.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +151,14 @@ uint32_t hash(uint32_t a, uint32_t b)
     return (a * 0x9E3779B1u) ^ (b * 0x85EBCA77u + 0x165667B1u);
 }
 
+void insertModelSlot(uint32_t modelWord, uint32_t entry)
+{
+    uint32_t i = hash(modelWord, 0) % MODEL_SLOTS;
+    while (tables->modelSlots[i].modelWordKey != 0)
+        i = (i + 1) % MODEL_SLOTS;
+    tables->modelSlots[i] = {modelWord + 1, entry};
+}
+
 uint32_t learnedOfModelWord(uint32_t modelWord)
 {
     if (!tables)
@@ -178,10 +187,7 @@ uint32_t learnedEntry(const char16_t* units, int count, bool add)
         const uint32_t entry = learnedOfModelWord(modelWord);
         if (entry != EMPTY || !add || learnedCount == MAX_LEARNED)
             return entry;
-        uint32_t i = hash(modelWord, 0) % MODEL_SLOTS;
-        while (tables->modelSlots[i].modelWordKey != 0)
-            i = (i + 1) % MODEL_SLOTS;
-        tables->modelSlots[i] = {modelWord + 1, static_cast<uint32_t>(learnedCount)};
+        insertModelSlot(modelWord, static_cast<uint32_t>(learnedCount));
     } else {
         for (int e = 0; e < learnedCount; ++e) {
             if (tables->words[e].modelWord != NOT_IN_MODEL || tables->words[e].units != count)
@@ -305,14 +311,41 @@ void followModel()
         char16_t key[MAX_WORD_UNITS];
         lowerKey(entry.form, entry.units, key);
         entry.modelWord = model ? findModelWord(*model, key, entry.units) : NOT_IN_MODEL;
-        if (entry.modelWord == NOT_IN_MODEL)
-            continue;
-        uint32_t i = hash(entry.modelWord, 0) % MODEL_SLOTS;
-        while (tables->modelSlots[i].modelWordKey != 0)
-            i = (i + 1) % MODEL_SLOTS;
-        tables->modelSlots[i] = {entry.modelWord + 1, static_cast<uint32_t>(e)};
+        if (entry.modelWord != NOT_IN_MODEL)
+            insertModelSlot(entry.modelWord, static_cast<uint32_t>(e));
     }
 }
+
+// The `count` words of [first, last) longer than `typed` with the lowest unigram costs, lowest first
+// (the earlier word of equal cost first); returns how many.
+int likeliestAlone(const WordModel& model, uint32_t first, uint32_t last, int typed, int count, uint32_t* alone)
+{
+    uint16_t aloneCost[MAX_SUGGESTIONS];
+    int aloneCount = 0;
+    for (uint32_t w = first; w < last; ++w) {
+        const uint16_t cost = model.unigramCost[w];
+        if ((aloneCount == count && cost >= aloneCost[count - 1]) ||
+            model.wordEnd[w] - wordStart(model, w) <= static_cast<uint32_t>(typed))
+            continue;
+        int at = aloneCount < count ? aloneCount++ : count - 1;
+        for (; at > 0 && aloneCost[at - 1] > cost; --at) {
+            alone[at] = alone[at - 1];
+            aloneCost[at] = aloneCost[at - 1];
+        }
+        alone[at] = w;
+        aloneCost[at] = cost;
+    }
+    return aloneCount;
+}
+
+// The model's likeliest words on their own, for the suggestions before a first letter.
+struct Likeliest {
+    bool known;
+    uint32_t generation; // of the model they were found in
+    int count;
+    uint32_t words[MAX_SUGGESTIONS];
+};
+Likeliest likeliest = {};
 
 struct Candidate {
     uint32_t modelWord; // or NOT_IN_MODEL for a new word learned
@@ -479,7 +512,9 @@ int suggestWords(char16_t (*words)[MAX_WORD_UNITS + 1], int count, bool capital)
         char16_t beforeKey[MAX_WORD_UNITS];
         lowerKey(text + context.beforeStart, context.beforeUnits, beforeKey);
         contextWord = findModelWord(*model, beforeKey, context.beforeUnits);
-        scorer.before = learnedEntry(text + context.beforeStart, context.beforeUnits, false);
+        scorer.before = contextWord != NOT_IN_MODEL
+                            ? learnedOfModelWord(contextWord)
+                            : learnedEntry(text + context.beforeStart, context.beforeUnits, false);
     }
     if (contextWord != NOT_IN_MODEL) {
         uint32_t low = 0, high = model->contextCount;
@@ -503,22 +538,20 @@ int suggestWords(char16_t (*words)[MAX_WORD_UNITS + 1], int count, bool capital)
     const uint32_t first = lowerBound(*model, key, typed, true, 0);
     const uint32_t last = lowerBound(*model, key, typed, true, 1);
     // The words of the prefix likeliest on their own (the lowest unigram costs): any other word,
-    // without a successor score or a learned one, ranks below them.
+    // without a successor score or a learned one, ranks below them. Before a first letter they are the
+    // model's likeliest words, the same for every suggestion: found once per model.
     uint32_t alone[MAX_SUGGESTIONS];
-    uint16_t aloneCost[MAX_SUGGESTIONS];
     int aloneCount = 0;
-    for (uint32_t w = first; w < last; ++w) {
-        const uint16_t cost = model->unigramCost[w];
-        if ((aloneCount == count && cost >= aloneCost[count - 1]) ||
-            model->wordEnd[w] - wordStart(*model, w) <= static_cast<uint32_t>(typed))
-            continue;
-        int at = aloneCount < count ? aloneCount++ : count - 1;
-        for (; at > 0 && aloneCost[at - 1] > cost; --at) {
-            alone[at] = alone[at - 1];
-            aloneCost[at] = aloneCost[at - 1];
+    if (typed > 0) {
+        aloneCount = likeliestAlone(*model, first, last, typed, count, alone);
+    } else {
+        if (!likeliest.known || likeliest.generation != wordModelGeneration()) {
+            likeliest.known = true;
+            likeliest.generation = wordModelGeneration();
+            likeliest.count = likeliestAlone(*model, first, last, 0, MAX_SUGGESTIONS, likeliest.words);
         }
-        alone[at] = w;
-        aloneCost[at] = cost;
+        aloneCount = std::min(count, likeliest.count);
+        std::copy(likeliest.words, likeliest.words + aloneCount, alone);
     }
     for (int i = 0; i < aloneCount; ++i) {
         Candidate candidate{alone[i], EMPTY, 0};

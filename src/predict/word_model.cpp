@@ -86,22 +86,16 @@ bool contextsFit(const WordModel& m, uint32_t successorCount)
     return start == successorCount;
 }
 
-// Takes the bytes (allocated with malloc) as the model when they are one; frees them when not.
-WordModelStatus adopt(uint8_t* bytes, size_t size)
+// The model the bytes make, false when they make none.
+bool readModel(const uint8_t* bytes, size_t size, WordModel& m)
 {
-    freeWordModel();
     if (size < HEADER_BYTES || std::memcmp(bytes, MAGIC, sizeof MAGIC) != 0 || read32(bytes + 8) != VERSION ||
-        read32(bytes + 28) != 0) {
-        std::free(bytes);
-        return WordModelStatus::Damaged;
-    }
+        read32(bytes + 28) != 0)
+        return false;
     const uint64_t words = read32(bytes + 12), textBytes = read32(bytes + 16), contexts = read32(bytes + 20),
                    successors = read32(bytes + 24);
-    if (HEADER_BYTES + 6 * words + 8 * contexts + 6 * successors + textBytes != size) {
-        std::free(bytes);
-        return WordModelStatus::Damaged;
-    }
-    WordModel m;
+    if (HEADER_BYTES + 6 * words + 8 * contexts + 6 * successors + textBytes != size)
+        return false;
     m.wordCount = static_cast<uint32_t>(words);
     m.contextCount = static_cast<uint32_t>(contexts);
     const uint8_t* at = bytes + HEADER_BYTES;
@@ -122,7 +116,14 @@ WordModelStatus adopt(uint8_t* bytes, size_t size)
     m.unigramCost = take16(words);
     m.successorCost = take16(successors);
     m.text = reinterpret_cast<const char*>(at);
-    if (!wordsFit(m, static_cast<uint32_t>(textBytes)) || !contextsFit(m, static_cast<uint32_t>(successors))) {
+    return wordsFit(m, static_cast<uint32_t>(textBytes)) && contextsFit(m, static_cast<uint32_t>(successors));
+}
+
+// Takes the bytes (allocated with malloc) as the model when they are one; frees them when not.
+WordModelStatus adopt(uint8_t* bytes, size_t size)
+{
+    WordModel m;
+    if (!readModel(bytes, size, m)) {
         std::free(bytes);
         return WordModelStatus::Damaged;
     }

@@ -102,6 +102,7 @@ int main(int argc, char** argv)
 
     struct Word {
         std::string text;
+        std::string key; // the language model's lowercase word, which the file is sorted by
         int lmId;
         double lnUnigram;
     };
@@ -115,11 +116,10 @@ int main(int argc, char** argv)
         std::string shown = word;
         if (!hasLowercase.count(word) && capitalised.count(word))
             shown = capitalised[word];
-        words.push_back({shown, id, ln});
+        words.push_back({shown, word, id, ln});
     }
     // Sorted by the lowercase word, as the loader checks and the prefix search needs.
-    std::sort(words.begin(), words.end(),
-              [](const Word& a, const Word& b) { return lowered(a.text) < lowered(b.text); });
+    std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.key < b.key; });
 
     std::vector<uint32_t> byFrequency(words.size());
     for (uint32_t i = 0; i < words.size(); ++i)
