@@ -92,6 +92,37 @@ void platformSendCharacter(char16_t, bool)
     ++platform.calls;
 }
 
+int platformKeyText(uint8_t, unsigned, char16_t*, bool* dead)
+{
+    ++platform.calls;
+    *dead = false;
+    return 0;
+}
+
+uint8_t platformVirtualKeyAt(uint16_t)
+{
+    ++platform.calls;
+    return 0;
+}
+
+uint32_t platformKeyboardLayout()
+{
+    ++platform.calls;
+    return 0;
+}
+
+bool platformKeyDown(uint8_t)
+{
+    ++platform.calls;
+    return false;
+}
+
+bool platformCapsLockOn()
+{
+    ++platform.calls;
+    return false;
+}
+
 KeyboardRepeatSettings platformKeyboardRepeatSettings()
 {
     ++platform.calls;

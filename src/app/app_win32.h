@@ -101,6 +101,12 @@ void stopScanning(HWND window);
 // the switch's hook takes from every program: the scan key, not one the keyboard sent itself, pressed
 // while the switch does something (scanSwitchActs), or a repeat of such a press.
 bool isScanSwitchPress(const KBDLLHOOKSTRUCT& key);
+// Under Legends=layout, the legends are written anew whenever the system reports another foreground
+// window, focus or input language, for the rest of the run.
+void startLayoutWatch(HWND window);
+// A report of the shell the watch registered for; false for any other message.
+bool onLayoutWatchMessage(UINT message, WPARAM wParam);
+void stopLayoutWatch(HWND window);
 // WM_RBUTTONDOWN on the panel: the switch while scanning is on, else the popup menu.
 void onRightButton(HWND window);
 // WM_SCAN_SWITCH.

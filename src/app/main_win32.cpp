@@ -6,6 +6,7 @@
 #include "app/keymap_path.h"
 #include "app/start_options.h"
 #include "input/input.h"
+#include "input/legends.h"
 #include "input/words.h"
 #include "layout/default_layout.h"
 #include "layout/keymap.h"
@@ -98,6 +99,9 @@ bool initialiseApp(HINSTANCE instance)
     ShowWindow(app.window, SW_SHOWNOACTIVATE);
     if (keymapOptions.scan)
         setScanningForRun(app.window, true);
+    // The legends of the layout in use are there at the first paint.
+    refreshLayoutLegends(nullptr);
+    startLayoutWatch(app.window);
     // The panel is painted before the icon is added: the icon's library is the slowest part of
     // start-up, and until the panel is shown there is nothing to open the icon's menu for.
     UpdateWindow(app.window);

@@ -205,6 +205,7 @@ void onDestroy(HWND window)
     // No hook may call into a keyboard that is going.
     stopAutoShow();
     stopScanning(window);
+    stopLayoutWatch(window);
     releaseEverything(platformWindow(window));
     KillTimer(window, SLIDE_TIMER_ID);
     removeTrayIcon();
@@ -273,7 +274,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     default: break;
     }
-    if (onAutoShowMessage(window, message, wParam, lParam))
+    if (onAutoShowMessage(window, message, wParam, lParam) || onLayoutWatchMessage(message, wParam))
         return 0;
     if (message == app.taskbarCreated && message != 0) {
         addTrayIcon();

@@ -86,16 +86,35 @@ struct HeldCode {
     bool held; // the key-down of `code` went out and its key-up has not
     uint8_t code;
     bool layer; // the key turned the Fn layer on: it shows the layer, and letting go of it turns it off
+    uint16_t place;     // under Keys=position the scan code `code` went with (the layout's key there); else 0
+    char32_t character; // for VK_PACKET, the character typed (in the case it went down in)
 };
+
+// Kinds of modifier, as bits, of the codes the panel holds down.
+constexpr unsigned MODIFIER_SHIFT = 1;
+constexpr unsigned MODIFIER_CONTROL = 2;
+constexpr unsigned MODIFIER_ALT = 4; // either Alt; the right one is also MODIFIER_RIGHT_ALT
+constexpr unsigned MODIFIER_WINDOWS = 8;
+constexpr unsigned MODIFIER_RIGHT_ALT = 16; // AltGr in the layouts that have it
+
+// The kinds of modifier a code is (generic, left and right forms alike); 0 for any other code.
+unsigned modifierOf(uint8_t code);
+// The kinds of modifier the panel's keys hold down now, latched, locked or pressed.
+unsigned heldModifiers();
 
 // One synthetic key-down or key-up for a virtual key, with the scan code of the current layout.
 // VK_FN, VK_EXIT, the word keys and 0 are never sent: they act inside the keyboard only, or name no key.
 void sendKeyEvent(uint8_t virtualKey, bool up);
 // The key at `index` goes down as `code`, held until its key-up. VK_FN turns the Fn layer on instead,
-// held by the key; VK_EXIT and the word keys do nothing here.
+// held by the key; VK_EXIT and the word keys do nothing here. VK_PACKET types the key's character of
+// the layer in effect, upper-case while Shift is held, after the Ctrl, Alt and Windows keys the panel
+// holds let go (they would make a shortcut of it). Under Keys=position a code of the typing keys goes
+// as the layout's key at its place.
 void pressKeyCode(int index, uint8_t code);
 // The key-up of the code the key holds, if it holds one. The Fn layer it may hold stays.
 void releaseKeyCode(int index);
+// A held key's repeat: the key-down of what it holds, once more.
+void repeatKeyCode(int index);
 // The key lets go of everything it holds, the Fn layer included, and shows Up; invalidated when a
 // window is given.
 void letGoOfKey(PlatformWindow* window, int index);

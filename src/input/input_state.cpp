@@ -1,5 +1,6 @@
 // The input module's process-wide state, defined in one place and put back as at start by resetInput.
 #include "input/input.h"
+#include "input/legends.h"
 
 #include "input/auto_show.h"
 #include "input/hover.h"
@@ -30,7 +31,7 @@ void resetInput()
         press = NO_PRESS;
     keyRepeat = NO_REPEAT;
     for (HeldCode& held : heldCodes)
-        held = {false, 0, false};
+        held = {false, 0, false, 0, 0};
     pointerCaptured = false;
     slideTimerRunning = false;
     fittedScreen = {0, 0, 0, 0};
@@ -41,4 +42,5 @@ void resetInput()
     resetHover();
     resetScan();
     resetWords();
+    resetLegends();
 }

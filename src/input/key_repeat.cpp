@@ -72,7 +72,7 @@ void advanceKeyRepeat(PlatformWindow* window)
         keyRepeat.pastDelay = true;
         platformStartTimer(window, KEY_REPEAT_TIMER_ID, keyRepeat.periodMs);
     }
-    sendKeyEvent(keyRepeat.virtualKey, false);
+    repeatKeyCode(keyRepeat.keyIndex);
     if (hasWordKeys())
         noteRepeatedKey(window, keyRepeat.virtualKey);
 }

@@ -1,28 +1,111 @@
 // Keystroke injection: the one place that makes keyboard input, what each key holds down, bulk releases.
 #include "input/input.h"
+#include "layout/characters.h"
 #include "layout/keytable.h"
+#include "layout/layout_legends.h"
 #include "layout/vkeynames.h"
 
 namespace {
 
+constexpr uint8_t VK_LCONTROL = 0xA2;
+constexpr uint8_t VK_RMENU = 0xA5;
+
 // Whether a key other than `except` holds `code` down: two keys may send one code, and the system
-// holds it until the last of them lets go.
+// holds it until the last of them lets go. A character holds nothing in the system.
 bool heldByAnotherKey(uint8_t code, int except)
 {
-    for (int i = 0; keyTable && i < keyTable->count; ++i) {
+    for (int i = 0; keyTable && code != VK_PACKET && i < keyTable->count; ++i) {
         if (i != except && heldCodes[i].held && heldCodes[i].code == code)
             return true;
     }
     return false;
 }
 
+// A key event at a place of the keyboard: the layout's key there, with the place's own scan code, so
+// that the application types what the physical key at that place types.
+void sendPlacedKeyEvent(uint8_t virtualKey, uint16_t place, bool up)
+{
+    if (place == 0) {
+        sendKeyEvent(virtualKey, up);
+        return;
+    }
+    platformSendKeyEvent(virtualKey, static_cast<uint16_t>(place & 0xFF),
+                         (up ? KEY_EVENT_UP : 0) | (place > 0xFF ? KEY_EVENT_EXTENDED : 0));
+}
+
+void sendCharacter(char32_t character, bool up)
+{
+    char16_t units[2];
+    const int count = encodeUtf16(character, units);
+    for (int i = 0; i < count; ++i)
+        platformSendCharacter(units[i], up);
+}
+
+// Before a character goes: the Ctrl, Alt and Windows keys the panel holds let go, latched, locked or
+// pressed, so that the application gets the character and no shortcut. An Alt or Windows key let go
+// alone would open a menu, so a Ctrl tap goes first where no Ctrl is held.
+void letGoOfCommandKeys(int except)
+{
+    const unsigned command = MODIFIER_CONTROL | MODIFIER_ALT | MODIFIER_WINDOWS;
+    const unsigned held = heldModifiers();
+    if (!(held & command))
+        return;
+    if ((held & (MODIFIER_ALT | MODIFIER_WINDOWS)) && !(held & MODIFIER_CONTROL)) {
+        sendKeyEvent(VK_LCONTROL, false);
+        sendKeyEvent(VK_LCONTROL, true);
+    }
+    for (int i = 0; i < keyTable->count; ++i) {
+        if (i != except && heldCodes[i].held && (modifierOf(heldCodes[i].code) & command)) {
+            letGoOfKey(nullptr, i);
+            repaintDue[i] = true;
+        }
+    }
+}
+
+// With AltGr the system holds a left Ctrl of its own, and lets go of it with AltGr's key-up only
+// while the layout still has AltGr: after a switch of layout it would stay held.
+void letGoOfAddedControl()
+{
+    if (!(heldModifiers() & MODIFIER_CONTROL) && platformKeyDown(VK_LCONTROL))
+        sendKeyEvent(VK_LCONTROL, true);
+}
+
 } // namespace
+
+unsigned modifierOf(uint8_t code)
+{
+    switch (code) {
+    case 0x10:
+    case 0xA0:
+    case 0xA1: return MODIFIER_SHIFT;
+    case 0x11:
+    case 0xA2:
+    case 0xA3: return MODIFIER_CONTROL;
+    case 0x12:
+    case 0xA4: return MODIFIER_ALT;
+    case VK_RMENU: return MODIFIER_ALT | MODIFIER_RIGHT_ALT;
+    case 0x5B:
+    case 0x5C: return MODIFIER_WINDOWS;
+    default: return 0;
+    }
+}
+
+unsigned heldModifiers()
+{
+    unsigned held = 0;
+    for (int i = 0; keyTable && i < keyTable->count; ++i) {
+        if (heldCodes[i].held)
+            held |= modifierOf(heldCodes[i].code);
+    }
+    return held;
+}
 
 void sendKeyEvent(uint8_t virtualKey, bool up)
 {
     // The program's own codes act inside the keyboard only; no application may receive them. A key
     // whose name the keymap did not know has code 0, which names no key at all.
-    if (virtualKey == 0 || virtualKey == VK_FN || virtualKey == VK_EXIT || isWordKey(virtualKey))
+    if (virtualKey == 0 || virtualKey == VK_FN || virtualKey == VK_EXIT || virtualKey == VK_PACKET ||
+        isWordKey(virtualKey))
         return;
     uint32_t scan = platformScanCode(virtualKey);
     uint32_t flags = up ? KEY_EVENT_UP : 0;
@@ -52,25 +135,64 @@ void pressKeyCode(int index, uint8_t code)
         fnLayer = 1;
         return;
     }
+    const KeyRecord& key = keyTable->keys[index];
+    char32_t character = 0;
+    uint16_t place = 0;
+    uint8_t sent = code;
+    if (code == VK_PACKET) {
+        character = fnLayer == 1 && key.fnVk == VK_PACKET ? key.fnCharacter : key.character;
+        if (heldModifiers() & MODIFIER_SHIFT)
+            character = upperCaseCharacter(character);
+    } else if ((place = positionOfCode(code)) != 0) {
+        sent = platformVirtualKeyAt(place);
+        // A place the layout in use has no key at goes as the code itself.
+        if (sent == 0) {
+            sent = code;
+            place = 0;
+        }
+    }
     // A key pressed again while it holds another code (a second finger in the other layer) lets go of
     // that code first: a key holds one code at a time.
-    if (held.held && held.code != code)
+    if (held.held && (held.code != sent || held.character != character))
         releaseKeyCode(index);
-    // A Normal key types its code again, as a held key's repeat does; a modifier already held down by
-    // another key of the same code is not pressed twice.
-    if (keyTable->keys[index].kind == KeyKind::Normal || !heldByAnotherKey(code, index))
-        sendKeyEvent(code, false);
+    held.place = place;
+    held.character = character;
+    if (code == VK_PACKET) {
+        letGoOfCommandKeys(index);
+        sendCharacter(character, false);
+    } else if (key.kind == KeyKind::Normal || !heldByAnotherKey(sent, index)) {
+        // A Normal key types its code again, as a held key's repeat does; a modifier already held down
+        // by another key of the same code is not pressed twice.
+        sendPlacedKeyEvent(sent, place, false);
+    }
     held.held = true;
-    held.code = code;
+    held.code = sent;
 }
 
 void releaseKeyCode(int index)
 {
     if (index < 0 || index >= MAX_KEYS || !heldCodes[index].held)
         return;
-    heldCodes[index].held = false;
-    if (!heldByAnotherKey(heldCodes[index].code, index))
-        sendKeyEvent(heldCodes[index].code, true);
+    HeldCode& held = heldCodes[index];
+    held.held = false;
+    if (held.code == VK_PACKET) {
+        sendCharacter(held.character, true);
+    } else if (!heldByAnotherKey(held.code, index)) {
+        sendPlacedKeyEvent(held.code, held.place, true);
+        if (held.code == VK_RMENU)
+            letGoOfAddedControl();
+    }
+}
+
+void repeatKeyCode(int index)
+{
+    if (index < 0 || index >= MAX_KEYS || !heldCodes[index].held)
+        return;
+    const HeldCode& held = heldCodes[index];
+    if (held.code == VK_PACKET)
+        sendCharacter(held.character, false);
+    else
+        sendPlacedKeyEvent(held.code, held.place, false);
 }
 
 void letGoOfKey(PlatformWindow* window, int index)

@@ -1,6 +1,7 @@
 // Presses of the mouse and of touch contacts: which key a press hits, each key's state machine, releases.
 #include "input/hover.h"
 #include "input/input.h"
+#include "input/legends.h"
 #include "input/key_repeat.h"
 #include "input/scan.h"
 #include "input/words.h"
@@ -248,8 +249,8 @@ void releasePress(PlatformWindow* window, int press)
     if (released.typedDuringHold && isLatching(released.key) && !heldByAnotherPress(released.key, press) &&
         keyTable->keys[released.key].state == KeyState::Down && !typingHeldByPress())
         letGoOfKey(window, released.key);
-    // The modifiers let go of may change the suggestions' case, or unblank them.
-    refreshWordKeys(window);
+    // The modifiers let go of may change the suggestions' case, unblank them, or the layout's level.
+    refreshKeyLegends(window);
     platformUpdateWindow(window);
 }
 
@@ -428,6 +429,6 @@ void releaseEverything(PlatformWindow* window)
     }
     // A row the switch picked is forgotten with everything else.
     restartScan(window);
-    // The modifiers let go of unblank the word keys.
-    refreshWordKeys(window);
+    // The modifiers let go of unblank the word keys and bring the legends back to their first level.
+    refreshKeyLegends(window);
 }

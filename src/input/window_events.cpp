@@ -1,6 +1,7 @@
 // The keyboard window's timers: their ticks, routed here alike by the window procedure and the tests,
 // and when each one runs.
 #include "input/input.h"
+#include "input/legends.h"
 #include "input/words.h"
 #include "input/auto_show.h"
 #include "input/hover.h"
@@ -55,7 +56,8 @@ void followUpPresses(PlatformWindow* window)
             platformInvalidateRect(window, keyTable->keys[i].bounds);
         repaintDue[i] = false;
     }
-    // The keys typed meanwhile are told to the suggestions now, their events on their way.
-    refreshWordKeys(window);
+    // The keys typed meanwhile are told to the suggestions now, their events on their way; the
+    // modifiers they latched show their level.
+    refreshKeyLegends(window);
     platformUpdateWindow(window);
 }

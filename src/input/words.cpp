@@ -38,29 +38,16 @@ struct WordsState {
 
 WordsState words = {};
 
-bool isModifier(uint8_t code, uint8_t generic, uint8_t left, uint8_t right)
-{
-    return code == generic || code == left || code == right;
-}
-
 // What the panel holds down in the system now, by kind of modifier.
 struct Modifiers {
     bool shift;
     bool command; // Ctrl, Alt or the Windows key
 };
 
-Modifiers heldModifiers()
+Modifiers currentModifiers()
 {
-    Modifiers held = {false, false};
-    for (int i = 0; keyTable && i < keyTable->count; ++i) {
-        if (!heldCodes[i].held)
-            continue;
-        const uint8_t code = heldCodes[i].code;
-        held.shift = held.shift || isModifier(code, 0x10, 0xA0, 0xA1);
-        held.command = held.command || isModifier(code, 0x11, 0xA2, 0xA3) || isModifier(code, 0x12, 0xA4, 0xA5) ||
-                       code == 0x5B || code == 0x5C;
-    }
-    return held;
+    const unsigned held = heldModifiers();
+    return {(held & MODIFIER_SHIFT) != 0, (held & (MODIFIER_CONTROL | MODIFIER_ALT | MODIFIER_WINDOWS)) != 0};
 }
 
 // Keys that move the caret or end a line: after them the text at the caret is not what was typed.
@@ -175,7 +162,7 @@ bool hasWordKeys()
 
 void prepareTypedKey(uint8_t code)
 {
-    const Modifiers held = heldModifiers();
+    const Modifiers held = currentModifiers();
     const int taken = words.takenUnits;
     words.takenUnits = 0;
     if (taken > 0 && !held.command) {
@@ -200,7 +187,7 @@ void prepareTypedKey(uint8_t code)
 void noteRepeatedKey(PlatformWindow* window, uint8_t code)
 {
     words.takenUnits = 0;
-    queueTypedKey(code, heldModifiers());
+    queueTypedKey(code, currentModifiers());
     refreshWordKeys(window);
 }
 
@@ -241,7 +228,7 @@ void refreshWordKeys(PlatformWindow* window)
         return;
     settleTypedKeys();
     char16_t suggested[MAX_SUGGESTIONS][MAX_WORD_UNITS + 1] = {};
-    const Modifiers held = heldModifiers();
+    const Modifiers held = currentModifiers();
     if (!words.privateText && !held.command)
         suggestWords(suggested, MAX_SUGGESTIONS, held.shift);
     for (int slot = 0; slot < MAX_SUGGESTIONS; ++slot) {

@@ -201,6 +201,12 @@ std::string noteMessage(const KeymapNoteInfo& info)
             message += format(" (did you mean \"%s\"?)", text(nearest).c_str());
         return message;
     }
+    case KeymapNote::BadCharacter:
+        return std::string(field) + " " + quoted(info.text) +
+               " names no character (a surrogate, U+0000 or beyond U+10FFFF): the key sends virtual key 0";
+    case KeymapNote::UnassignedCharacter:
+        return std::string(field) + " " + quoted(info.text) +
+               " is not an assigned Unicode character: the key types it, but no font shows it";
     case KeymapNote::KeyLimitReached: return "more than 255 keys: this key line and every later one are ignored";
     case KeymapNote::DockSideIgnored:
         return format("dock side %d is not 0 (none) to 4 (left) and is ignored", info.value);

@@ -10,9 +10,11 @@
 #include "keymap-tool/convert.h"
 #include "keymap-tool/suggest.h"
 #include "input/scan.h"
+#include "keyboards/keyboard_tables.h"
 #include "layout/default_layout.h"
 #include "layout/keymap.h"
 #include "layout/keytable.h"
+#include "layout/layout_legends.h"
 #include "layout/vkeynames.h"
 #include "layout/options.h"
 #include "platform/platform.h"
@@ -28,7 +30,7 @@ const char usage[] = "usage: plumtide-keymap dump [FILE]\n"
                      "       plumtide-keymap check FILE\n"
                      "       plumtide-keymap hit FILE X Y [--screen WxH]\n"
                      "       plumtide-keymap render [FILE] -o OUT.svg [--style N] [--screen WxH]\n"
-                     "                              [--hover N[,PERCENT]] [--scan ROW[,KEY]]\n"
+                     "                              [--hover N[,PERCENT]] [--scan ROW[,KEY]] [--layout NAME]\n"
                      "       plumtide-keymap convert IN.txt -o OUT.keymap\n"
                      "       plumtide-keymap suggest [-n N] [--words FILE]\n";
 
@@ -79,7 +81,13 @@ void printKey(std::FILE* out, const KeyRecord& key)
     printLabel(out, key.shiftLabel);
     std::fputs(", \"fnLabel\": ", out);
     printLabel(out, key.fnLabel);
-    std::fprintf(out, ", \"vk\": %d, \"fnVk\": %d}", key.vk, key.fnVk);
+    std::fprintf(out, ", \"vk\": %d, \"fnVk\": %d", key.vk, key.fnVk);
+    // A character key's character, as the keymap writes it; only for the layers that type one.
+    if (key.vk == VK_PACKET)
+        std::fprintf(out, ", \"character\": \"U+%04X\"", static_cast<unsigned>(key.character));
+    if (key.fnVk == VK_PACKET)
+        std::fprintf(out, ", \"fnCharacter\": \"U+%04X\"", static_cast<unsigned>(key.fnCharacter));
+    std::fputc('}', out);
 }
 
 // The options in effect, each as a keymap would write its value: a number, a word in quotation
@@ -304,6 +312,7 @@ int render(const std::vector<std::u16string>& given, std::FILE* out, std::FILE* 
     long ringKey = -1; // --hover N[,PERCENT]: the ring on key N, half filled unless PERCENT is given
     long ringPercent = 50;
     ScanPick scan = {0, 0};
+    const KeyboardLayout* layout = nullptr; // --layout NAME: the legends a user of that layout sees
     bool good = takeScreen(args, &screen, &onScreen);
     for (size_t i = 1; i < args.size() && good; ++i) {
         if (args[i] == u"-o" && i + 1 < args.size() && !output) {
@@ -314,6 +323,9 @@ int render(const std::vector<std::u16string>& given, std::FILE* out, std::FILE* 
             good = parseNumberPair(args[++i], 0, MAX_KEYS - 1, &ringKey, 0, 100, &ringPercent);
         } else if (args[i] == u"--scan" && i + 1 < args.size() && scan.row == 0) {
             good = parseNumberPair(args[++i], 1, MAX_KEYS, &scan.row, 1, MAX_KEYS, &scan.key);
+        } else if (args[i] == u"--layout" && i + 1 < args.size() && !layout) {
+            layout = findKeyboardLayout(utf16ToUtf8(args[++i]).c_str());
+            good = layout != nullptr;
         } else if (!args[i].empty() && args[i][0] != u'-' && !file) {
             file = &args[i];
         } else {
@@ -325,6 +337,8 @@ int render(const std::vector<std::u16string>& given, std::FILE* out, std::FILE* 
         return 2;
     }
     loadAndPlace(file, onScreen ? &screen : nullptr);
+    if (layout)
+        writeLayoutLegends(layout, 0, nullptr);
     if (ringKey >= keyTable->count) {
         std::fprintf(err, "plumtide-keymap: --hover %ld: the layout has keys 0 to %d\n", ringKey, keyTable->count - 1);
         return 2;

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "layout/characters.h"
+#include "layout/keytable.h"
 #include "layout/u16text.h"
 #include "layout/vkeynames.h"
-#include "layout/keytable.h"
 
 static_assert(std::endian::native == std::endian::little, "keymap files are read as little-endian units");
 
@@ -75,6 +76,33 @@ int16_t low16(int32_t value)
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFF));
 }
 
+// A code written as a character ("U+20AC"): the key types it, and shows it where the keymap gives the
+// layer no legend. False when the field is no such code; one that names no character one can type
+// (a surrogate, beyond U+10FFFF, U+0000) leaves the code 0, and says so.
+bool readCharacterCode(const char16_t* field, uint8_t* code, char32_t* character, char16_t* legend,
+                       const LineContext& context, int index)
+{
+    char32_t value = 0;
+    if (!parseCharacterCode(field, &value))
+        return false;
+    char16_t units[2];
+    const int count = value == 0 ? 0 : encodeUtf16(value, units);
+    if (count == 0) {
+        tell(context, KeymapNote::BadCharacter, index, static_cast<int32_t>(value), field);
+        return true;
+    }
+    if (!isAssignedCharacter(value))
+        tell(context, KeymapNote::UnassignedCharacter, index, static_cast<int32_t>(value), field);
+    *code = VK_PACKET;
+    *character = value;
+    if (legend[0] == 0) {
+        for (int i = 0; i < count; ++i)
+            legend[i] = units[i];
+        legend[count] = 0;
+    }
+    return true;
+}
+
 // One "@" line into `key`. True only when both names were read, which is what adds the key; a line
 // that stops early leaves what it wrote in the record for the next key line to overwrite.
 bool parseKeyLine(char16_t* line, KeyRecord& key, const LineContext& context)
@@ -126,6 +154,8 @@ bool parseKeyLine(char16_t* line, KeyRecord& key, const LineContext& context)
 
     // The last name may end at the carriage return of a CRLF line instead of a comma.
     uint8_t* codes[] = {&key.vk, &key.fnVk};
+    char32_t* characters[] = {&key.character, &key.fnCharacter};
+    char16_t* legends[] = {key.label, key.fnLabel};
     for (int i = 0; i < 2; ++i) {
         char16_t* end = findUnit(cursor, u',');
         if (!end)
@@ -134,7 +164,8 @@ bool parseKeyLine(char16_t* line, KeyRecord& key, const LineContext& context)
             return abandon(context, 9 + i, AbandonReason::NoNameTerminator);
         *end = 0;
         *codes[i] = findVirtualKey(cursor);
-        if (*codes[i] == 0)
+        *characters[i] = 0;
+        if (*codes[i] == 0 && !readCharacterCode(cursor, codes[i], characters[i], legends[i], context, 9 + i))
             tell(context, KeymapNote::UnknownName, 9 + i, 0, cursor);
         cursor = end + 1;
     }

@@ -25,6 +25,8 @@ enum class KeymapNote {
     NumberWrapped,       // `field` 1 to 5; `value` is the converted number, stored as its low 16 bits
     NumberSaturated,     // `field`; the digits went beyond the signed 32-bit range
     UnknownName,         // `field` 9 or 10; `text` is the name as written
+    BadCharacter,        // `field` 9 or 10: "U+" and hex digits that name no character; `value` is the number
+    UnassignedCharacter, // `field` 9 or 10: a character Unicode has not assigned; the key types it all the same
     KeyLimitReached,     // a key line after the 255th, ignored
     DockSideIgnored,     // `value` is the side outside 0 to 4
     PanelValueSet,       // a "TAG:" line set panel field `field` (1 dock side, 2 offset, 3 width, 4 height) to `value`

@@ -1,6 +1,7 @@
 // The key table's storage: one zero-filled block for the whole run.
 #include "layout/keytable.h"
 
+#include "layout/layout_legends.h"
 #include "layout/options.h"
 
 #include <cstdlib>
@@ -20,12 +21,14 @@ void freeKeyTable()
 {
     std::free(keyTable);
     keyTable = nullptr;
+    resetLayoutLegends();
 }
 
 bool resetLayout()
 {
     panelLayout = PANEL_LAYOUT_DEFAULTS;
     keymapOptions = KEYMAP_OPTION_DEFAULTS;
+    resetLayoutLegends();
     if (!keyTable && !allocateKeyTable())
         return false;
     std::memset(keyTable, 0, sizeof(KeyTable));

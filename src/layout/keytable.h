@@ -37,7 +37,18 @@ struct KeyRecord {
     uint8_t fnVk; // sent while the Fn layer is on
     KeyState state;
     Rect bounds; // client coordinates, as last painted
+    // What a key whose code is VK_PACKET types, in each layer: a Unicode character, 0 for none.
+    char32_t character;
+    char32_t fnCharacter;
+    // The fourth legend, what the key types with AltGr: written from the keyboard layout in use only.
+    char16_t altGrLabel[LABEL_UNITS];
+    uint8_t deadLegends; // LEGEND_* bits: which legends show a dead key
 };
+
+// The legends of a key that can show a dead key of the keyboard layout.
+constexpr uint8_t LEGEND_LABEL = 1;
+constexpr uint8_t LEGEND_SHIFT = 2;
+constexpr uint8_t LEGEND_ALTGR = 4;
 
 struct KeyTable {
     uint8_t count;

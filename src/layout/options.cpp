@@ -17,6 +17,8 @@ const KeymapOption KEYMAP_OPTIONS[] = {
     {u"ScanKey", u"VK", optionField<&KeymapOptions::scanKey>()},
     {u"Words", u"FILE", textOptionField<&KeymapOptions::wordsNamed, &KeymapOptions::wordsFile>()},
     {u"Learn", u"0|1", optionField<&KeymapOptions::learn>()},
+    {u"Legends", u"keymap=0|layout=1", optionField<&KeymapOptions::legends>()},
+    {u"Keys", u"code=0|position=1", optionField<&KeymapOptions::keys>()},
 };
 // clang-format on
 const int KEYMAP_OPTION_COUNT = static_cast<int>(sizeof KEYMAP_OPTIONS / sizeof KEYMAP_OPTIONS[0]);

@@ -17,6 +17,18 @@ enum class AutoShow : uint8_t {
     TouchOnly = 2,  // a finger or a pen
 };
 
+// Where the legends of the keys that type characters come from.
+enum class LegendSource : uint8_t {
+    Keymap = 0, // the keymap's text, as written
+    Layout = 1, // what each key types in the keyboard layout of the application in use
+};
+
+// What a key's virtual key names.
+enum class KeyCodes : uint8_t {
+    Code = 0,     // the virtual key itself, sent as it is
+    Position = 1, // the key at that place of a US keyboard: its scan code goes with the layout's own virtual key there
+};
+
 constexpr int32_t NO_TRANSPARENCY = 0; // no option given: the start alpha of a run without options
 constexpr int32_t NO_STYLE = 0;        // no option given: colour style 1, and no style item checked
 // The longest text value an option takes (a file name), with its NUL.
@@ -35,6 +47,8 @@ struct KeymapOptions {
     bool wordsNamed;     // the keymap names the word model's file, in wordsFile
     bool learn;          // words typed rank higher, and new ones are suggested, for the rest of the run
     char16_t wordsFile[OPTION_TEXT_UNITS]; // relative to the program's folder; empty: DEFAULT_WORDS_FILE
+    LegendSource legends;
+    KeyCodes keys;
 };
 
 constexpr int32_t NO_HOVER = 0;
@@ -43,7 +57,8 @@ constexpr uint8_t DEFAULT_SCAN_KEY = 0x20; // VK_SPACE
 
 constexpr KeymapOptions KEYMAP_OPTION_DEFAULTS = {NO_TRANSPARENCY,  NO_STYLE, true,  PanelCut::Full,
                                                   AutoShow::Off,    NO_HOVER, false, DEFAULT_SCAN_TIME_MS,
-                                                  DEFAULT_SCAN_KEY, false,    true,  {}};
+                                                  DEFAULT_SCAN_KEY, false,    true,  {},
+                                                  LegendSource::Keymap, KeyCodes::Code};
 
 // The options in effect: the defaults, then the keymap file's valid OPT: lines; the menu changes some
 // of them for the run. Put back to the defaults by resetLayout.

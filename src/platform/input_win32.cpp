@@ -28,20 +28,77 @@ void platformSendKeyEvent(uint16_t virtualKey, uint16_t scanCode, uint32_t flags
     SendInput(1, &input, sizeof(INPUT));
 }
 
+namespace {
+
+// The focused application types in its own thread's layout, not the keyboard's.
+HKL foregroundLayout()
+{
+    const HWND foreground = GetForegroundWindow();
+    return GetKeyboardLayout(foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0);
+}
+
+// What a key types in a layout with the given keys down: the units, negative for a dead key.
+int typedUnits(uint8_t virtualKey, const BYTE* keys, HKL layout, WCHAR* out, int capacity)
+{
+    // Flag 4 leaves the keyboard state alone: a dead key the user typed before still applies to the
+    // application's next character.
+    return ToUnicodeEx(virtualKey, MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_VSC, layout), keys, out, capacity, 0x4,
+                       layout);
+}
+
+} // namespace
+
 char16_t platformKeyCharacter(uint8_t virtualKey, bool shift)
 {
-    // The focused application types in its own thread's layout, not the keyboard's.
-    const HWND foreground = GetForegroundWindow();
-    const HKL layout = GetKeyboardLayout(foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0);
     BYTE keys[256] = {};
     if (shift)
         keys[VK_SHIFT] = 0x80;
     WCHAR out[4] = {};
-    // Flag 4 leaves the keyboard state alone: a dead key the user typed before still applies to the
-    // application's next character.
-    const int units =
-        ToUnicodeEx(virtualKey, MapVirtualKeyExW(virtualKey, MAPVK_VK_TO_VSC, layout), keys, out, 4, 0x4, layout);
-    return units == 1 ? static_cast<char16_t>(out[0]) : 0;
+    return typedUnits(virtualKey, keys, foregroundLayout(), out, 4) == 1 ? static_cast<char16_t>(out[0]) : 0;
+}
+
+int platformKeyText(uint8_t virtualKey, unsigned levels, char16_t* out, bool* dead)
+{
+    BYTE keys[256] = {};
+    if (levels & LEVEL_SHIFT)
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
+    // AltGr is the system's left Ctrl and right Alt together.
+    if (levels & LEVEL_ALTGR)
+        keys[VK_CONTROL] = keys[VK_LCONTROL] = keys[VK_MENU] = keys[VK_RMENU] = 0x80;
+    if (levels & LEVEL_CAPS_LOCK)
+        keys[VK_CAPITAL] = 0x01;
+    WCHAR units[8] = {};
+    int count = typedUnits(virtualKey, keys, foregroundLayout(), units, 8);
+    *dead = count < 0;
+    if (count < 0)
+        count = 1;
+    if (count < 1 || count > 2 || units[0] < 0x20 || units[0] == 0x7F) {
+        *dead = false;
+        return 0;
+    }
+    for (int i = 0; i < count; ++i)
+        out[i] = static_cast<char16_t>(units[i]);
+    return count;
+}
+
+uint8_t platformVirtualKeyAt(uint16_t scanCode)
+{
+    return static_cast<uint8_t>(MapVirtualKeyExW(scanCode, MAPVK_VSC_TO_VK_EX, foregroundLayout()));
+}
+
+uint32_t platformKeyboardLayout()
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(foregroundLayout()));
+}
+
+bool platformKeyDown(uint8_t virtualKey)
+{
+    return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
+}
+
+bool platformCapsLockOn()
+{
+    return (GetKeyState(VK_CAPITAL) & 1) != 0;
 }
 
 void platformSendCharacter(char16_t unit, bool up)

@@ -144,12 +144,17 @@ KeyPaint computeKeyPaint(const KeyRecord& key, const KeyQuad& panelQuad)
         const Point anchor = at(int64_t{c[0].x} + scaleValue(dx, scale), int64_t{c[0].y} + scaleValue(dy, scale));
         paint.labels[paint.labelCount++] = {text, labelUnits(text), anchor, largeFont, fnColor};
     };
+    // A legend of a dead key is drawn in the Fn legends' colour: it types nothing by itself.
+    const bool deadLabel = (key.deadLegends & LEGEND_LABEL) != 0;
     if (shifted) {
-        add(key.label, 4, h / 3 + 4, paint.largeFont, false);
-        add(key.shiftLabel, 4, 4, paint.largeFont, false);
+        add(key.label, 4, h / 3 + 4, paint.largeFont, deadLabel);
+        add(key.shiftLabel, 4, 4, paint.largeFont, (key.deadLegends & LEGEND_SHIFT) != 0);
     } else {
-        add(key.label, 10, 10, paint.largeFont, false);
+        add(key.label, 10, 10, paint.largeFont, deadLabel);
     }
+    // What AltGr types stands in the key's right half, level with the legend, as on a physical keyboard.
+    add(key.altGrLabel, int64_t{key.width} / 2 + 4, shifted ? h / 3 + 4 : 10, paint.largeFont,
+        (key.deadLegends & LEGEND_ALTGR) != 0);
     add(key.fnLabel, 4, (3 * h) / 4 + 4, false, true);
     return paint;
 }

@@ -47,10 +47,10 @@ struct LabelPaint {
     int units;            // how many of its units are drawn, at least 1
     Point origin;         // top-left corner of the text, client coordinates
     bool largeFont;       // LARGE_FONT_HEIGHT, else SMALL_FONT_HEIGHT
-    bool fnColor;         // fnLabelColor, else textColor
+    bool fnColor;         // fnLabelColor (the Fn legend, a dead key's), else textColor
 };
 
-constexpr int KEY_LABELS = 3;
+constexpr int KEY_LABELS = 4;
 
 struct KeyPaint {
     Point center; // client coordinates
@@ -59,7 +59,7 @@ struct KeyPaint {
     KeyFill fill;
     bool largeFont; // the font of label and shiftLabel
     int labelCount;
-    LabelPaint labels[KEY_LABELS]; // in drawing order: label, shiftLabel, fnLabel, each if not empty
+    LabelPaint labels[KEY_LABELS]; // in drawing order: label, shiftLabel, altGrLabel, fnLabel, each if not empty
 };
 
 // Everything painting needs of one key at panelScale, in client coordinates from windowOrigin,

@@ -91,8 +91,8 @@ TEST(Fit, ACutPanelLeavesTheRestOfTheScreenToTheWindowBeneath)
     // The same keys and panel line as the keyboard reads them.
     static KeyTable table;
     table.count = 2;
-    table.keys[0] = {KeyKind::Normal, 300, 540, 70, 86, 0, u"A", u"", u"", 0x41, 0x41, KeyState::Up, {}};
-    table.keys[1] = {KeyKind::Normal, 700, 540, 70, 86, 0, u"B", u"", u"", 0x42, 0x42, KeyState::Up, {}};
+    table.keys[0] = {KeyKind::Normal, 300, 540, 70, 86, 0, u"A", u"", u"", 0x41, 0x41, KeyState::Up, {}, 0, 0, {}, 0};
+    table.keys[1] = {KeyKind::Normal, 700, 540, 70, 86, 0, u"B", u"", u"", 0x42, 0x42, KeyState::Up, {}, 0, 0, {}, 0};
     const PanelLayout layout = {DockSide::Bottom, 472, 80, 60};
     const PanelArea area = computePanelArea(&table, layout, PanelCut::Keys);
     ASSERT_EQ(area.cut, PanelCut::Keys);

@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "keyboards/keyboard_tables.h"
 #include "layout/u16text.h"
 #include "layout/vkeynames.h"
 #include "platform/platform.h"
@@ -40,6 +41,8 @@ struct FakeState {
     std::vector<fake::CharacterEvent> characterEvents;
     std::multiset<char16_t> charactersHeld;
     std::map<uint8_t, uint32_t> scanCodes;
+    const KeyboardLayout* layout = &usEnglishLayout();
+    bool capsLock = false;
     KeyboardRepeatSettings repeat = {1, 31};
     uint64_t now = 0; // the clock without its wrap, so that timers stay in order across it
     std::map<uint32_t, FakeTimer> timers;
@@ -54,6 +57,10 @@ struct FakeState {
 };
 
 FakeState state;
+
+constexpr uint8_t VK_CAPITAL_KEY = 0x14;
+constexpr uint8_t VK_LCONTROL_KEY = 0xA2;
+constexpr uint8_t VK_RMENU_KEY = 0xA5;
 
 // The call's text is made only when it is recorded.
 template <typename Text>
@@ -194,6 +201,19 @@ std::vector<std::string> keysHeld()
 void setScanCode(uint8_t virtualKey, uint32_t scanCode)
 {
     state.scanCodes[virtualKey] = scanCode;
+}
+
+bool setKeyboardLayout(const char* name)
+{
+    const KeyboardLayout* layout = findKeyboardLayout(name);
+    if (layout)
+        state.layout = layout;
+    return layout != nullptr;
+}
+
+void setCapsLock(bool on)
+{
+    state.capsLock = on;
 }
 
 void setKeyboardRepeat(int32_t delay, int32_t speed)
@@ -359,13 +379,52 @@ void platformSendKeyEvent(uint16_t virtualKey, uint16_t scanCode, uint32_t flags
         state.held.erase(virtualKey);
     else
         state.held.insert(virtualKey);
+    if (!up && virtualKey == VK_CAPITAL_KEY)
+        state.capsLock = !state.capsLock;
+    // The system's own left Ctrl beside AltGr: it goes up with AltGr only while the layout has AltGr.
+    if (virtualKey == VK_RMENU_KEY && state.layout->altGr) {
+        if (up)
+            state.held.erase(VK_LCONTROL_KEY);
+        else
+            state.held.insert(VK_LCONTROL_KEY);
+    }
     record([&] { return std::string((up ? "up " : "down ") + fake::keyName(virtualKey)); });
 }
 
 char16_t platformKeyCharacter(uint8_t virtualKey, bool shift)
 {
     record([&] { return std::string("character ") + (shift ? "shift " : "") + fake::keyName(virtualKey); });
-    return usEnglishCharacter(virtualKey, shift);
+    if (state.layout == &usEnglishLayout())
+        return usEnglishCharacter(virtualKey, shift);
+    char16_t units[2];
+    bool dead = false;
+    return keyboardKeyText(*state.layout, virtualKey, shift ? LEVEL_SHIFT : 0, units, &dead) == 1 && !dead ? units[0]
+                                                                                                         : 0;
+}
+
+int platformKeyText(uint8_t virtualKey, unsigned levels, char16_t* out, bool* dead)
+{
+    return keyboardKeyText(*state.layout, virtualKey, levels, out, dead);
+}
+
+uint8_t platformVirtualKeyAt(uint16_t scanCode)
+{
+    return keyboardVirtualKeyAt(*state.layout, scanCode);
+}
+
+uint32_t platformKeyboardLayout()
+{
+    return state.layout->id;
+}
+
+bool platformKeyDown(uint8_t virtualKey)
+{
+    return state.held.count(virtualKey) != 0;
+}
+
+bool platformCapsLockOn()
+{
+    return state.capsLock;
 }
 
 void platformSendCharacter(char16_t unit, bool up)

@@ -72,6 +72,12 @@ std::vector<std::string> keysHeld();
 // What the layout answers for a virtual key (0, no scan code, unless set).
 void setScanCode(uint8_t virtualKey, uint32_t scanCode);
 void setKeyboardRepeat(int32_t delay, int32_t speed);
+// The keyboard layout of the application in use, by its name in the keyboard tables ("us" unless set):
+// what keys type, the keys at each place, whether AltGr adds the system's left Ctrl. False for a name
+// the tables do not have.
+bool setKeyboardLayout(const char* name);
+// Caps Lock as the system has it; a key-down of VK_CAPITAL turns it over.
+void setCapsLock(bool on);
 
 // --- Window procedure --------------------------------------------------------------------------
 // What the window does with the messages the system sends it; a test routes them as the real window

@@ -15,7 +15,7 @@ namespace {
 
 const std::string defaultOptions =
     "\"options\": {\"Transparency\": null, \"Style\": null, \"Visible\": 1, \"Panel\": \"full\", \"AutoShow\": 0, "
-    "\"HoverTime\": 0, \"Scan\": 0, \"ScanTime\": 1000, \"ScanKey\": \"VK_SPACE\", \"Words\": null, \"Learn\": 1}, ";
+    "\"HoverTime\": 0, \"Scan\": 0, \"ScanTime\": 1000, \"ScanKey\": \"VK_SPACE\", \"Words\": null, \"Learn\": 1, \"Legends\": \"keymap\", \"Keys\": \"code\"}, ";
 
 class KeymapTool : public testing::Test {
 protected:
@@ -27,9 +27,11 @@ TEST_F(KeymapTool, DumpsTheWorkedExample)
     fake::addFile(u"example.keymap", fake::utf16le(u"TAG:3,200,40,120,\r\n"
                                                    u"OPT:Transparency=80\r\nOPT:Panel=keys\r\nOPT:AutoShow=touch\r\n"
                                                    u"OPT:ScanKey=VK_F12\r\nOPT:Words= my.words \r\nOPT:Learn=0\r\n"
+                                                   u"OPT:Legends=layout\r\n"
                                                    u"@N,78,88,70,86,0,Esc,,,VK_ESCAPE,VK_ESCAPE\r\n"
                                                    u"@F,152,88,70,86,-150,Fn,,,VK_FN,VK_FN\r\n"
-                                                   u"@N,226,88,70,86,0,,,,VK_WORD1,VK_WORD5\r\n"));
+                                                   u"@N,226,88,70,86,0,,,,VK_WORD1,VK_WORD5\r\n"
+                                                   u"@N,300,88,70,86,0,,,,U+00E9,U+1F600\r\n"));
     ToolRun run = runTool({u"dump", u"example.keymap"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(
@@ -37,15 +39,18 @@ TEST_F(KeymapTool, DumpsTheWorkedExample)
         "{\"loaded\": true, \"panel\": {\"dockSide\": 3, \"tabOffset\": 200, \"tabWidth\": 40, \"tabHeight\": 120}, "
         "\"options\": {\"Transparency\": 80, \"Style\": null, \"Visible\": 1, \"Panel\": \"keys\", \"AutoShow\": "
         "\"touch\", \"HoverTime\": 0, \"Scan\": 0, \"ScanTime\": 1000, \"ScanKey\": \"VK_F12\", "
-        "\"Words\": \"my.words\", \"Learn\": 0}, "
-        "\"count\": 3, "
+        "\"Words\": \"my.words\", \"Learn\": 0, \"Legends\": \"layout\", \"Keys\": \"code\"}, "
+        "\"count\": 4, "
         "\"keys\": [\n"
         "  {\"kind\": 0, \"centerX\": 78, \"centerY\": 88, \"width\": 70, \"height\": 86, \"angle\": 0, "
         "\"label\": \"Esc\", \"shiftLabel\": \"\", \"fnLabel\": \"\", \"vk\": 27, \"fnVk\": 27},\n"
         "  {\"kind\": 1, \"centerX\": 152, \"centerY\": 88, \"width\": 70, \"height\": 86, \"angle\": -150, "
         "\"label\": \"Fn\", \"shiftLabel\": \"\", \"fnLabel\": \"\", \"vk\": 59, \"fnVk\": 59},\n"
         "  {\"kind\": 0, \"centerX\": 226, \"centerY\": 88, \"width\": 70, \"height\": 86, \"angle\": 0, "
-        "\"label\": \"\", \"shiftLabel\": \"\", \"fnLabel\": \"\", \"vk\": 60, \"fnVk\": 64}\n"
+        "\"label\": \"\", \"shiftLabel\": \"\", \"fnLabel\": \"\", \"vk\": 60, \"fnVk\": 64},\n"
+        "  {\"kind\": 0, \"centerX\": 300, \"centerY\": 88, \"width\": 70, \"height\": 86, \"angle\": 0, "
+        "\"label\": \"\\u00E9\", \"shiftLabel\": \"\", \"fnLabel\": \"\\uD83D\\uDE00\", \"vk\": 231, \"fnVk\": 231, "
+        "\"character\": \"U+00E9\", \"fnCharacter\": \"U+1F600\"}\n"
         "]}\n");
 }
 

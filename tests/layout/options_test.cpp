@@ -59,9 +59,9 @@ TEST_P(KeymapOptionLines, AreReadByTheLoaderAndExplainedByCheck)
 }
 
 const std::string defaults =
-    "Transparency=0 Style=0 Visible=1 Panel=0 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1";
+    "Transparency=0 Style=0 Visible=1 Panel=0 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1 Legends=0 Keys=0";
 const std::string names = "(the options are Transparency, Style, Visible, Panel, AutoShow, HoverTime, Scan, ScanTime, "
-                          "ScanKey, Words and Learn)";
+                          "ScanKey, Words, Learn, Legends and Keys)";
 const std::string keyName = "the name of a keyboard key, as key lines name them (VK_SPACE, VK_RETURN, ...)";
 const std::string rejected = ", so the line changes nothing and the option keeps its value";
 const std::string unread = " looks like an option but is not read: an option line begins with \"OPT:\" exactly (";
@@ -82,11 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"none", u"; a comment\r\nTAG:1,500,80,60,\r\n", defaults, ""},
         OptionCase{"valid",
                    u"OPT:Transparency=80\r\nOPT:Style=6\r\nOPT:Visible=0\r\nOPT:Panel=keys\r\nOPT:AutoShow=1\r\n",
-                   "Transparency=80 Style=6 Visible=0 Panel=1 AutoShow=1 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1", ""},
+                   "Transparency=80 Style=6 Visible=0 Panel=1 AutoShow=1 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1 Legends=0 Keys=0", ""},
         OptionCase{"hoverAndScan", u"OPT:HoverTime=800\r\nOPT:scan=1\r\nOPT:ScanTime=300\r\nOPT:ScanKey=VK_RETURN\r\n",
-                   "Transparency=0 Style=0 Visible=1 Panel=0 AutoShow=0 HoverTime=800 Scan=1 ScanTime=300 ScanKey=13 Words=0 Learn=1", ""},
+                   "Transparency=0 Style=0 Visible=1 Panel=0 AutoShow=0 HoverTime=800 Scan=1 ScanTime=300 ScanKey=13 Words=0 Learn=1 Legends=0 Keys=0", ""},
         OptionCase{"caseAndOtherValues", u"OPT:tRANSPARENCY=10\r\nOPT:panel=KEYS\r\nOPT:AUTOSHOW=Touch\r\nopt:Style=2\r\n",
-                   "Transparency=10 Style=0 Visible=1 Panel=1 AutoShow=2 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1",
+                   "Transparency=10 Style=0 Visible=1 Panel=1 AutoShow=2 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1 Legends=0 Keys=0",
                    "4: warning: \"opt:\"" + unread + "\"OPT:Style=2\")"},
         // Only "OPT:" at the very start is read; a commented-out option and a longer word are no option.
         OptionCase{"prefixNotExact",
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "3: warning: \"OPT :\"" + unread + "\"OPT:Scan=1\")\n"
                    "4: warning: \"\\u200B\\u00A0Opt\\u0009:\"" + unread + "\"OPT:Scan=1\")"},
         OptionCase{"spacing", u"OPT: Style = 4 \r\nOPT:\tVisible\t=\t0\r\nOPT:Panel= keys\nOPT:Transparency=+30\r\n",
-                   "Transparency=30 Style=4 Visible=0 Panel=1 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1", ""},
+                   "Transparency=30 Style=4 Visible=0 Panel=1 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1 Legends=0 Keys=0", ""},
         OptionCase{"unknown", u"OPT:Transparancy=50\r\nOPT:Sty le=2\r\nOPT:=2\r\nOPT:\r\n", defaults,
                    "1: error: option \"Transparancy\" is not known, so the line changes nothing " + names + "\n"
                    "2: error: option \"Sty le\" is not known, so the line changes nothing " + names + "\n"
@@ -123,34 +123,36 @@ INSTANTIATE_TEST_SUITE_P(
                    "13: error: option ScanKey takes " + keyName + ", not \"VK_LBUTTON\"" + rejected},
         // A file name is any text that fits, and check reads the model it names; the word keys are no key
         // of a keyboard.
-        OptionCase{"wordsAndLearn", u"OPT:Words=my words.words\r\nOPT:Learn=0\r\nOPT:Words=\r\nOPT:ScanKey=VK_WORD1\r\n",
-                   "Transparency=0 Style=0 Visible=1 Panel=0 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=1 Learn=0",
+        OptionCase{"wordsLearnLegendsKeys", u"OPT:Words=my words.words\r\nOPT:Learn=0\r\nOPT:Words=\r\nOPT:ScanKey=VK_WORD1\r\n"
+                   u"OPT:Legends=Layout\r\nOPT:Keys=position\r\nOPT:Keys=1\r\n",
+                   "Transparency=0 Style=0 Visible=1 Panel=0 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=1 Learn=0 Legends=1 Keys=1",
                    "1: warning: word model \"my words.words\": " + std::string(wordModelProblem(WordModelStatus::Missing)) +
                    ", so the word keys stay blank\n"
                    "3: error: option Words takes a file name (up to 127 UTF-16 units), not an empty value" + rejected + "\n"
-                   "4: error: option ScanKey takes " + keyName + ", not \"VK_WORD1\"" + rejected},
+                   "4: error: option ScanKey takes " + keyName + ", not \"VK_WORD1\"" + rejected + "\n"
+                   "7: error: option Keys takes code or position, not \"1\"" + rejected},
         // Marks that show nothing are written as their units, a pair's two included.
         OptionCase{"invisibleMarks", u"OPT:Style=\u00AD4\u2060\U000E0001\u180E\r\n", defaults,
                    "1: error: option Style takes 1 to 6, not \"\\u00AD4\\u2060\\uDB40\\uDC01\\u180E\"" + rejected},
         // The last valid line of a name wins; a bad one after it changes nothing.
         OptionCase{"repeated", u"OPT:Style=2\r\nOPT:Panel=keys\r\nOPT:Style=5\r\nOPT:Panel=full\r\nOPT:Panel=half\r\n",
-                   "Transparency=0 Style=5 Visible=1 Panel=0 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1",
+                   "Transparency=0 Style=5 Visible=1 Panel=0 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1 Legends=0 Keys=0",
                    "3: warning: option Style is set again, after line 1: this last line wins\n"
                    "4: warning: option Panel is set again, after line 2: this last line wins\n"
                    "5: error: option Panel takes full or keys, not \"half\"" + rejected},
-        OptionCase{"thirtyThirdLine", thirtyThreeLines(), "Transparency=0 Style=2 Visible=1 Panel=0 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1",
+        OptionCase{"thirtyThirdLine", thirtyThreeLines(), "Transparency=0 Style=2 Visible=1 Panel=0 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1 Legends=0 Keys=0",
                    "32: warning: option Style is set on 32 lines, first on line 1: this last line wins\n"
                    "33: error: more than 32 option lines: this OPT: line and every later one are ignored"},
         // check asks touches of the cut panel as the keyboard does: its tab's hide area, 60 deep, takes
         // all of this panel's 48 at the tab, where the full panel's leaves the key alone.
         OptionCase{"cutPanelHideArea", u"OPT:Panel=keys\r\n@N,540,300,60,40,0,K,,,VK_A,VK_A\r\n",
-                   "Transparency=0 Style=0 Visible=1 Panel=1 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1",
+                   "Transparency=0 Style=0 Visible=1 Panel=1 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1 Legends=0 Keys=0",
                    "2: warning: key 0 (\"K\") can never be touched: earlier keys or the dock tab's hide area cover all "
                    "of it, or it has no area on the panel"},
         OptionCase{"fullPanelHideArea", u"@N,540,300,60,40,0,K,,,VK_A,VK_A\r\n", defaults, ""},
         // Key lines and the panel line around options read as ever.
         OptionCase{"amongKeys", u"@N,100,100,70,86,0,A,,,VK_A,VK_A\r\nOPT:Visible=0\r\nTAG:2,500,80,60,\r\n",
-                   "Transparency=0 Style=0 Visible=0 Panel=0 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1", ""}),
+                   "Transparency=0 Style=0 Visible=0 Panel=0 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1 Legends=0 Keys=0", ""}),
     CaseName());
 // clang-format on
 

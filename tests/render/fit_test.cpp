@@ -121,7 +121,7 @@ TEST_P(PanelAreaOfKeys, HoldsEveryCornerAndTheMarginWithinTheDesign)
 
 KeyRecord key(int16_t x, int16_t y, int16_t width, int16_t height, int16_t angle = 0)
 {
-    return {KeyKind::Normal, x, y, width, height, angle, u"K", u"", u"", 0x41, 0x41, KeyState::Up, {}};
+    return {KeyKind::Normal, x, y, width, height, angle, u"K", u"", u"", 0x41, 0x41, KeyState::Up, {}, 0, 0, {}, 0};
 }
 
 constexpr PanelLayout TOP = PANEL_LAYOUT_DEFAULTS;
