@@ -4,8 +4,9 @@
 // The input is read one byte at a time, each byte's value taken modulo 16, so that a seed can be
 // written in the sixteen characters '0' to '?' ('0' + n for n):
 //   layout:  key count - 1, dock side D (D % 5: 0 none to 4 left; D % 10 from 5 up: the panel cut to its
-//            keys; from 10 up: the keymap asks for the panel to start slid away), screen (% 9: one of
-//            SCREENS but the last),
+//            keys; from 10 up: the keymap asks for the panel to start slid away), screen S (S % 9: one of
+//            SCREENS but the last; from 9 up the keyboard layout in use is French, with AltGr, else US
+//            English; the legends follow it),
 //            setting S (S & 1: the clock starts just before its wrap at 2^32; S >> 1: the user's repeat
 //            settings REPEATS[S >> 1]), then per key: kind (0 Normal, 1 Latching),
 //            cell (0..11: a 4 by 3 grid 50 px apart, so 70 px keys overlap; 12..15 off the design, where
@@ -13,7 +14,8 @@
 //            1 wide 140x86, 2 turned 45 degrees, 3 turned -15 degrees), vk and fnVk (0 A, 1 B,
 //            2 LSHIFT, 3 LCONTROL, 4 FN, 5 EXIT, 6 and 7 two codes of this key's own (F1 + key and
 //            the digit of the key: with Shift "!" and ")" close a word taken), 8 WORD1, 9 WORD2,
-//            10 to 15 as 2 to 7); the word keys suggest from a model of a few words;
+//            10 a character (é, € or U+1F600 by the key), 11 RMENU (AltGr), 12 to 15 as 4 to 7); the
+//            word keys suggest from a model of a few words;
 //   events:  an operation and its arguments, until the input ends:
 //            0 T mouse down at T   1 mouse up            2 capture taken away    3 button-up lost
 //            4 C T contact C down  5 C contact C up      6 C M contact C's message M % 4: 0 moved,
@@ -26,7 +28,8 @@
 //                                    before it is reported; 2 U and 3 U the focus moves to
 //                                    text or away from it, on FIELD if U & 1, on the monitor
 //                                    SCREENS[(U >> 1) % 10] (the last: unknown); 4 a key of a hardware
-//                                    keyboard; 5 a tick of the auto-show timer; 6 M auto-show set to
+//                                    keyboard, the user's switch of input language (US English and
+//                                    French in turn); 5 a tick of the auto-show timer; 6 M auto-show set to
 //                                    mode M % 3 (off, any pointer, touch only); 0 S a selection
 //                                    without a press, by S: 0 T the mouse pointer moves onto T, 1 X Y
 //                                    it moves X - 7 and Y - 7 px, 2 it leaves the panel, 3 H the hover
@@ -58,6 +61,7 @@
 #include "input/auto_show.h"
 #include "input/hover.h"
 #include "input/input.h"
+#include "input/legends.h"
 #include "input/scan.h"
 #include "layout/keytable.h"
 #include "layout/options.h"
@@ -80,6 +84,9 @@ constexpr uint8_t VK_A = 0x41;
 constexpr uint8_t VK_B = 0x42;
 constexpr uint8_t VK_LSHIFT = 0xA0;
 constexpr uint8_t VK_LCONTROL = 0xA2;
+constexpr uint8_t VK_RMENU = 0xA5;
+// What character keys type, by key: non-ASCII all, so that they are told apart from a word's letters.
+constexpr char32_t CHARACTERS[] = {U'\u00E9', U'\u20AC', U'\U0001F600'};
 constexpr uint8_t VK_F1 = 0x70;
 constexpr uint8_t VK_0 = 0x30;
 // Backspace is no code of a generated key: it goes out only to take back the space of a word taken.
@@ -135,6 +142,8 @@ uint8_t codeFor(int choice, int key)
     static constexpr uint8_t shared[] = {VK_A, VK_B, VK_LSHIFT, VK_LCONTROL, VK_FN, VK_EXIT};
     if (choice == 8 || choice == 9)
         return static_cast<uint8_t>(VK_WORD1 + choice - 8);
+    if (choice == 10 || choice == 11)
+        return choice == 10 ? VK_PACKET : VK_RMENU;
     choice %= 8;
     if (choice < 6)
         return shared[choice];
@@ -149,7 +158,10 @@ void buildLayout(Input& in)
     panelLayout.dockSide = static_cast<DockSide>(side % 5);
     keymapOptions.panel = side % 10 >= 5 ? PanelCut::Keys : PanelCut::Full;
     keymapOptions.visible = side < 10;
-    const Rect screen = SCREENS[in.next(START_SCREENS)];
+    const int screenChoice = in.next(16);
+    const Rect screen = SCREENS[screenChoice % START_SCREENS];
+    fake::setKeyboardLayout(screenChoice >= START_SCREENS ? "fr" : "us");
+    keymapOptions.legends = LegendSource::Layout;
     const int setting = in.next(16);
     fake::advanceTo(setting & 1 ? 0xFFFFFFFFu - 1500 : 1000);
     fake::setKeyboardRepeat(REPEATS[setting >> 1].delay, REPEATS[setting >> 1].speed);
@@ -167,6 +179,8 @@ void buildLayout(Input& in)
         key.angle = angles[shape];
         key.vk = codeFor(in.next(16), i);
         key.fnVk = codeFor(in.next(16), i);
+        key.character = CHARACTERS[i % 3];
+        key.fnCharacter = CHARACTERS[(i + 1) % 3];
     }
     keyTable->count = static_cast<uint8_t>(count);
     clientOffset = 19;
@@ -274,6 +288,7 @@ struct Before {
     uint32_t hoverStart;
     int exitChoice;
     size_t characters; // typed characters' events so far
+    bool systemControl; // the system holds a left Ctrl the panel did not press (AltGr's)
     bool shown[KEYS];  // the key showed a legend
 };
 
@@ -308,6 +323,7 @@ CHECKER Before snapshot()
     before.hoverStart = hoverState.start;
     before.exitChoice = exitChoice;
     before.characters = fake::characterEvents().size();
+    before.systemControl = platformKeyDown(VK_LCONTROL) && !(heldModifiers() & MODIFIER_CONTROL);
     for (int i = 0; i < before.count; ++i)
         before.shown[i] = keyTable->keys[i].label[0] != 0;
     return before;
@@ -384,8 +400,12 @@ CHECKER void checkKeyEvents(const Before& before, const Event& event)
     for (size_t i = before.events; i < events.size(); ++i) {
         const fake::KeyEvent& sent = events[i];
         const bool up = (sent.flags & KEY_EVENT_UP) != 0;
-        requireOfCode(sent.virtualKey != 0 && sent.virtualKey != VK_FN && sent.virtualKey != VK_EXIT,
+        requireOfCode(sent.virtualKey != 0 && sent.virtualKey != VK_FN && sent.virtualKey != VK_EXIT &&
+                          sent.virtualKey != VK_PACKET,
                       "a pseudo key or code 0 went out", sent.virtualKey);
+        // The keyboard lets go of the left Ctrl the system added to AltGr, which it did not press.
+        if (up && sent.virtualKey == VK_LCONTROL && !checker.down.test(VK_LCONTROL) && before.systemControl)
+            continue;
         if (up) {
             requireOfCode(checker.down.test(sent.virtualKey), "a key-up for a code that is not down", sent.virtualKey);
             checker.down.reset(sent.virtualKey);
@@ -531,6 +551,10 @@ CHECKER void checkKeys(const Before& before, const Event& event)
     const int hit = event.press >= 0 && presses[event.press].held ? presses[event.press].key
                     : hoverTick                                   ? before.hoverKey
                                                                   : -1;
+    // A character key lets go of the Ctrl, Alt and AltGr keys the panel holds, locked ones too.
+    bool characterTyped = false;
+    for (size_t i = before.characters; i < fake::characterEvents().size(); ++i)
+        characterTyped = characterTyped || fake::characterEvents()[i].unit >= 0x80;
     for (int k = 0; k < keyTable->count; ++k) {
         const KeyRecord& key = keyTable->keys[k];
         const bool holdsLayer = heldCodes[k].layer;
@@ -555,7 +579,9 @@ CHECKER void checkKeys(const Before& before, const Event& event)
         if (k == event.chosen && key.kind == KeyKind::Normal && !heldByPress(k))
             requireOfKey(!heldCodes[k].held || before.held[k].held, "a key the switch typed is left held", k);
         // A Locked key stays locked until it is tapped, or everything is let go of.
-        if (event.kind != EventKind::Bulk && k != hit && k != event.chosen)
+        const bool commandLetGo = characterTyped && k < before.count && before.held[k].held && key.kind == KeyKind::Latching &&
+                                  (modifierOf(before.held[k].code) & (MODIFIER_CONTROL | MODIFIER_ALT)) != 0;
+        if (event.kind != EventKind::Bulk && k != hit && k != event.chosen && !commandLetGo)
             requireOfKey(was != KeyState::Locked || key.state == KeyState::Locked,
                          "a locked key unlocked without a press on it", k);
         if (event.kind == EventKind::RepeatedDown)
@@ -600,7 +626,7 @@ CHECKER void checkKeys(const Before& before, const Event& event)
 CHECKER void checkState(const Before& before, const Event& event)
 {
     if (!keyTable) {
-        require(checker.down.none(), "keys held after the window's end");
+        require(checker.down.none() && fake::keysHeld().empty(), "keys held after the window's end");
         require(!fake::timerRunning(SLIDE_TIMER_ID) && !fake::timerRunning(KEY_REPEAT_TIMER_ID) &&
                     !fake::timerRunning(FOLLOW_UP_TIMER_ID) && !fake::timerRunning(HOVER_TIMER_ID),
                 "a timer runs after the window's end");
@@ -609,9 +635,12 @@ CHECKER void checkState(const Before& before, const Event& event)
     // The fake system holds exactly what the record says the panel holds.
     Codes recorded;
     for (int k = 0; k < keyTable->count; ++k) {
-        if (heldCodes[k].held && heldCodes[k].code != 0)
+        if (heldCodes[k].held && heldCodes[k].code != 0 && heldCodes[k].code != VK_PACKET)
             recorded.set(heldCodes[k].code);
     }
+    // Nothing the system adds outlives what it was added to: AltGr's left Ctrl goes with AltGr.
+    require(!platformKeyDown(VK_LCONTROL) || checker.down.test(VK_LCONTROL) || checker.down.test(VK_RMENU),
+            "the system's left Ctrl of AltGr is held without AltGr");
     for (int k = keyTable->count; event.kind == EventKind::Bulk && k < MAX_KEYS; ++k)
         require(!heldCodes[k].held && !heldCodes[k].layer, "a code held for a key beyond the table");
     require(recorded == checker.down, "the system holds other codes than the panel records");
@@ -697,14 +726,32 @@ CHECKER void checkTiming(const Before& before, const Event& event)
                 "auto-show took the panel away before the focus had left text for its delay");
 }
 
-// A word key's characters go down and up within its press, and only a word key that showed its word
-// types: a blank one, or one with a word but no model behind it, types nothing. A press whose slot was
-// still held, and a contact reported down again elsewhere, let go of that press first (a release lost
-// on its way), which shows the legends anew.
+// A word key's characters (its letters, all ASCII) go down and up within its press, and only a word key
+// that showed its word types: a blank one, or one with a word but no model behind it, types nothing. A
+// press whose slot was still held, and a contact reported down again elsewhere, let go of that press
+// first (a release lost on its way), which shows the legends anew. A character key's character (none
+// ASCII) is held from its press to its release, and goes with no Ctrl, Alt or AltGr held.
 CHECKER void checkWords(const Before& before, const Event& event)
 {
-    require(fake::charactersHeld() == 0, "a typed character's down went out without its up");
-    if (fake::characterEvents().size() == before.characters || event.kind == EventKind::RepeatedDown ||
+    bool characterKeyHeld = false;
+    for (const HeldCode& held : heldCodes)
+        characterKeyHeld = characterKeyHeld || (held.held && held.code == VK_PACKET);
+    require(fake::charactersHeld() == 0 || characterKeyHeld, "a typed character's down went out without its up");
+    // A Normal key of Ctrl or Alt that a finger holds down is meant: it stays.
+    bool commandPressed = false;
+    for (int k = 0; keyTable && k < keyTable->count; ++k) {
+        commandPressed = commandPressed || (keyTable->keys[k].kind == KeyKind::Normal &&
+                                            ((heldCodes[k].held && modifierOf(heldCodes[k].code) != 0) ||
+                                             (k < before.count && before.held[k].held && modifierOf(before.held[k].code) != 0)));
+    }
+    bool wordTyped = false;
+    for (size_t i = before.characters; i < fake::characterEvents().size(); ++i) {
+        const fake::CharacterEvent& typed = fake::characterEvents()[i];
+        wordTyped = wordTyped || (typed.unit < 0x80 && !typed.up);
+        require(typed.unit < 0x80 || typed.up || !typed.commandHeld || commandPressed,
+                "a character went out with a latched Ctrl, Alt or AltGr held");
+    }
+    if (!wordTyped || event.kind == EventKind::RepeatedDown ||
         (event.kind == EventKind::Press && event.press >= 0 && before.presses[event.press].held))
         return;
     bool shownWordKey = false;
@@ -945,6 +992,8 @@ void autoShowEvent(Input& in, Point& mouseAt)
     case 4:
         checker.pressSeen = checker.pressSeen && keymapOptions.autoShow == AutoShow::Off;
         autoShowHardwareKey(window);
+        fake::setKeyboardLayout(platformKeyboardLayout() == 0x04090409 ? "fr" : "us");
+        refreshLayoutLegends(window);
         break;
     case 5: tick(window, AUTO_SHOW_TIMER_ID); return;
     case 6: {

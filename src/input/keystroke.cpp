@@ -41,21 +41,33 @@ void sendCharacter(char32_t character, bool up)
         platformSendCharacter(units[i], up);
 }
 
-// Before a character goes: the Ctrl, Alt and Windows keys the panel holds let go, latched, locked or
-// pressed, so that the application gets the character and no shortcut. An Alt or Windows key let go
-// alone would open a menu, so a Ctrl tap goes first where no Ctrl is held.
-void letGoOfCommandKeys(int except)
+// Whether the key is a latched or locked Ctrl, Alt or Windows key.
+bool latchedCommandKey(int index)
 {
     const unsigned command = MODIFIER_CONTROL | MODIFIER_ALT | MODIFIER_WINDOWS;
-    const unsigned held = heldModifiers();
-    if (!(held & command))
+    return keyTable->keys[index].kind == KeyKind::Latching && heldCodes[index].held &&
+           (modifierOf(heldCodes[index].code) & command) != 0;
+}
+
+// Before a character goes: the latched and locked Ctrl, Alt and Windows keys let go, so that the
+// application gets the character and no shortcut (one a finger holds down stays, as the user means
+// it). An Alt or Windows key let go alone would open a menu, so a Ctrl tap goes first where no Ctrl
+// is held.
+void letGoOfCommandKeys(int except)
+{
+    unsigned lifted = 0;
+    for (int i = 0; i < keyTable->count; ++i) {
+        if (i != except && latchedCommandKey(i))
+            lifted |= modifierOf(heldCodes[i].code);
+    }
+    if (lifted == 0)
         return;
-    if ((held & (MODIFIER_ALT | MODIFIER_WINDOWS)) && !(held & MODIFIER_CONTROL)) {
+    if ((lifted & (MODIFIER_ALT | MODIFIER_WINDOWS)) && !(heldModifiers() & MODIFIER_CONTROL)) {
         sendKeyEvent(VK_LCONTROL, false);
         sendKeyEvent(VK_LCONTROL, true);
     }
     for (int i = 0; i < keyTable->count; ++i) {
-        if (i != except && heldCodes[i].held && (modifierOf(heldCodes[i].code) & command)) {
+        if (i != except && latchedCommandKey(i)) {
             letGoOfKey(nullptr, i);
             repaintDue[i] = true;
         }
@@ -189,10 +201,12 @@ void repeatKeyCode(int index)
     if (index < 0 || index >= MAX_KEYS || !heldCodes[index].held)
         return;
     const HeldCode& held = heldCodes[index];
-    if (held.code == VK_PACKET)
+    if (held.code == VK_PACKET) {
+        letGoOfCommandKeys(index);
         sendCharacter(held.character, false);
-    else
+    } else {
         sendPlacedKeyEvent(held.code, held.place, false);
+    }
 }
 
 void letGoOfKey(PlatformWindow* window, int index)

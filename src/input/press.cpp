@@ -107,9 +107,12 @@ bool runKey(PlatformWindow* window, int press, int hit, uint32_t now)
         if (!heldByAnotherPress(hit, press))
             letGoOfKey(window, hit);
     } else if (code == VK_FN || key.kind == KeyKind::Normal || key.state == KeyState::Up) {
-        if (key.kind == KeyKind::Normal && code != VK_FN && code != 0 && hasWordKeys())
+        const bool noted = key.kind == KeyKind::Normal && code != VK_FN && code != 0 && hasWordKeys();
+        if (noted && code != VK_PACKET)
             prepareTypedKey(code);
         pressKeyCode(hit, code);
+        if (noted && code == VK_PACKET)
+            prepareTypedKey(code, heldCodes[hit].character);
         key.state = KeyState::Down;
         if (key.kind == KeyKind::Normal && code != VK_FN) {
             startKeyRepeat(window, hit, code, now, press);

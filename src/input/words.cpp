@@ -2,6 +2,7 @@
 #include "input/words.h"
 
 #include "input/input.h"
+#include "layout/characters.h"
 #include "layout/keytable.h"
 #include "layout/vkeynames.h"
 #include "predict/predict.h"
@@ -16,7 +17,8 @@ constexpr char16_t SPACE = u' ';
 struct TypedKey {
     uint8_t code;
     bool shift;
-    bool shortcut; // typed with Ctrl, Alt or the Windows key down
+    bool shortcut;      // typed with Ctrl, Alt or the Windows key down
+    char32_t character; // what a character key (VK_PACKET) typed
 };
 
 constexpr int TYPED_QUEUE = 16;
@@ -50,6 +52,12 @@ Modifiers currentModifiers()
     return {(held & MODIFIER_SHIFT) != 0, (held & (MODIFIER_CONTROL | MODIFIER_ALT | MODIFIER_WINDOWS)) != 0};
 }
 
+// What the key that repeats typed, when it is a character key.
+char32_t repeatedCharacter()
+{
+    return keyRepeat.keyIndex >= 0 && keyRepeat.keyIndex < MAX_KEYS ? heldCodes[keyRepeat.keyIndex].character : 0;
+}
+
 // Keys that move the caret or end a line: after them the text at the caret is not what was typed.
 bool movesCaret(uint8_t code)
 {
@@ -77,6 +85,10 @@ void settleTypedKeys()
             forgetText();
         } else if (key.code == VK_BACK) {
             noteBackspace();
+        } else if (key.code == VK_PACKET) {
+            char16_t units[2];
+            for (int unit = 0, count = encodeUtf16(key.character, units); unit < count; ++unit)
+                noteTyped(units[unit]);
         } else if (const char16_t character = platformKeyCharacter(key.code, key.shift); character != 0) {
             noteTyped(character);
         }
@@ -84,13 +96,13 @@ void settleTypedKeys()
     words.queued = 0;
 }
 
-void queueTypedKey(uint8_t code, const Modifiers& held)
+void queueTypedKey(uint8_t code, const Modifiers& held, char32_t character)
 {
     if (words.queued == TYPED_QUEUE) {
         words.overflowed = true;
         return;
     }
-    words.queue[words.queued++] = {code, held.shift, held.command};
+    words.queue[words.queued++] = {code, held.shift, held.command, character};
 }
 
 void typeBackspace()
@@ -160,7 +172,7 @@ bool hasWordKeys()
     return words.wordKeys;
 }
 
-void prepareTypedKey(uint8_t code)
+void prepareTypedKey(uint8_t code, char32_t character)
 {
     const Modifiers held = currentModifiers();
     const int taken = words.takenUnits;
@@ -181,13 +193,13 @@ void prepareTypedKey(uint8_t code)
             noteBackspace();
         }
     }
-    queueTypedKey(code, held);
+    queueTypedKey(code, held, character);
 }
 
 void noteRepeatedKey(PlatformWindow* window, uint8_t code)
 {
     words.takenUnits = 0;
-    queueTypedKey(code, currentModifiers());
+    queueTypedKey(code, currentModifiers(), code == VK_PACKET ? repeatedCharacter() : 0);
     refreshWordKeys(window);
 }
 

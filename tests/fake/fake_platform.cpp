@@ -39,7 +39,7 @@ struct FakeState {
     std::vector<fake::KeyEvent> keyEvents;
     std::set<uint16_t> held;
     std::vector<fake::CharacterEvent> characterEvents;
-    std::multiset<char16_t> charactersHeld;
+    std::set<char16_t> charactersHeld;
     std::map<uint8_t, uint32_t> scanCodes;
     const KeyboardLayout* layout = &usEnglishLayout();
     bool capsLock = false;
@@ -429,11 +429,15 @@ bool platformCapsLockOn()
 
 void platformSendCharacter(char16_t unit, bool up)
 {
-    state.characterEvents.push_back({unit, up});
+    bool command = false;
+    for (int key : {0x11, 0x12, 0x5B, 0x5C, 0xA2, 0xA3, 0xA4, 0xA5})
+        command = command || state.held.count(static_cast<uint16_t>(key)) != 0;
+    state.characterEvents.push_back({unit, up, command});
+    // A repeated down of a unit still down is the same unit held, as a repeat of a key is.
     if (!up)
         state.charactersHeld.insert(unit);
-    else if (auto found = state.charactersHeld.find(unit); found != state.charactersHeld.end())
-        state.charactersHeld.erase(found);
+    else
+        state.charactersHeld.erase(unit);
     record([&] { return std::string(up ? "char up " : "char ") + fake::unitName(unit); });
 }
 

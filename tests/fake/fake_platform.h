@@ -60,6 +60,7 @@ std::string keyName(uint16_t virtualKey);
 struct CharacterEvent {
     char16_t unit;
     bool up;
+    bool commandHeld; // Ctrl, Alt or a Windows key was down in the system as it went
 };
 const std::vector<CharacterEvent>& characterEvents();
 std::string unitName(char16_t unit);
