@@ -143,7 +143,7 @@ uint8_t codeFor(int choice, int key)
     if (choice == 8 || choice == 9)
         return static_cast<uint8_t>(VK_WORD1 + choice - 8);
     if (choice == 10 || choice == 11)
-        return choice == 10 ? VK_PACKET : VK_RMENU;
+        return choice == 10 ? VK_CHARACTER : VK_RMENU;
     choice %= 8;
     if (choice < 6)
         return shared[choice];
@@ -401,7 +401,7 @@ CHECKER void checkKeyEvents(const Before& before, const Event& event)
         const fake::KeyEvent& sent = events[i];
         const bool up = (sent.flags & KEY_EVENT_UP) != 0;
         requireOfCode(sent.virtualKey != 0 && sent.virtualKey != VK_FN && sent.virtualKey != VK_EXIT &&
-                          sent.virtualKey != VK_PACKET,
+                          sent.virtualKey != VK_CHARACTER,
                       "a pseudo key or code 0 went out", sent.virtualKey);
         // The keyboard lets go of the left Ctrl the system added to AltGr, which it did not press.
         if (up && sent.virtualKey == VK_LCONTROL && !checker.down.test(VK_LCONTROL) && before.systemControl)
@@ -635,7 +635,7 @@ CHECKER void checkState(const Before& before, const Event& event)
     // The fake system holds exactly what the record says the panel holds.
     Codes recorded;
     for (int k = 0; k < keyTable->count; ++k) {
-        if (heldCodes[k].held && heldCodes[k].code != 0 && heldCodes[k].code != VK_PACKET)
+        if (heldCodes[k].held && heldCodes[k].code != 0 && heldCodes[k].code != VK_CHARACTER)
             recorded.set(heldCodes[k].code);
     }
     // Nothing the system adds outlives what it was added to: AltGr's left Ctrl goes with AltGr.
@@ -735,7 +735,7 @@ CHECKER void checkWords(const Before& before, const Event& event)
 {
     bool characterKeyHeld = false;
     for (const HeldCode& held : heldCodes)
-        characterKeyHeld = characterKeyHeld || (held.held && held.code == VK_PACKET);
+        characterKeyHeld = characterKeyHeld || (held.held && held.code == VK_CHARACTER);
     require(fake::charactersHeld() == 0 || characterKeyHeld, "a typed character's down went out without its up");
     // A Normal key of Ctrl or Alt that a finger holds down is meant: it stays.
     bool commandPressed = false;

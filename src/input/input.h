@@ -87,7 +87,7 @@ struct HeldCode {
     uint8_t code;
     bool layer; // the key turned the Fn layer on: it shows the layer, and letting go of it turns it off
     uint16_t place;     // under Keys=position the scan code `code` went with (the layout's key there); else 0
-    char32_t character; // for VK_PACKET, the character typed (in the case it went down in)
+    char32_t character; // for VK_CHARACTER, the character typed (in the case it went down in)
 };
 
 // Kinds of modifier, as bits, of the codes the panel holds down.
@@ -106,7 +106,7 @@ unsigned heldModifiers();
 // VK_FN, VK_EXIT, the word keys and 0 are never sent: they act inside the keyboard only, or name no key.
 void sendKeyEvent(uint8_t virtualKey, bool up);
 // The key at `index` goes down as `code`, held until its key-up. VK_FN turns the Fn layer on instead,
-// held by the key; VK_EXIT and the word keys do nothing here. VK_PACKET types the key's character of
+// held by the key; VK_EXIT and the word keys do nothing here. VK_CHARACTER types the key's character of
 // the layer in effect, upper-case while Shift is held, after the Ctrl, Alt and Windows keys the panel
 // holds let go (they would make a shortcut of it). Under Keys=position a code of the typing keys goes
 // as the layout's key at its place.

@@ -14,7 +14,7 @@ constexpr uint8_t VK_RMENU = 0xA5;
 // holds it until the last of them lets go. A character holds nothing in the system.
 bool heldByAnotherKey(uint8_t code, int except)
 {
-    for (int i = 0; keyTable && code != VK_PACKET && i < keyTable->count; ++i) {
+    for (int i = 0; keyTable && code != VK_CHARACTER && i < keyTable->count; ++i) {
         if (i != except && heldCodes[i].held && heldCodes[i].code == code)
             return true;
     }
@@ -116,7 +116,7 @@ void sendKeyEvent(uint8_t virtualKey, bool up)
 {
     // The program's own codes act inside the keyboard only; no application may receive them. A key
     // whose name the keymap did not know has code 0, which names no key at all.
-    if (virtualKey == 0 || virtualKey == VK_FN || virtualKey == VK_EXIT || virtualKey == VK_PACKET ||
+    if (virtualKey == 0 || virtualKey == VK_FN || virtualKey == VK_EXIT || virtualKey == VK_CHARACTER ||
         isWordKey(virtualKey))
         return;
     uint32_t scan = platformScanCode(virtualKey);
@@ -151,8 +151,8 @@ void pressKeyCode(int index, uint8_t code)
     char32_t character = 0;
     uint16_t place = 0;
     uint8_t sent = code;
-    if (code == VK_PACKET) {
-        character = fnLayer == 1 && key.fnVk == VK_PACKET ? key.fnCharacter : key.character;
+    if (code == VK_CHARACTER) {
+        character = fnLayer == 1 && key.fnVk == VK_CHARACTER ? key.fnCharacter : key.character;
         if (heldModifiers() & MODIFIER_SHIFT)
             character = upperCaseCharacter(character);
     } else if ((place = positionOfCode(code)) != 0) {
@@ -169,7 +169,7 @@ void pressKeyCode(int index, uint8_t code)
         releaseKeyCode(index);
     held.place = place;
     held.character = character;
-    if (code == VK_PACKET) {
+    if (code == VK_CHARACTER) {
         letGoOfCommandKeys(index);
         sendCharacter(character, false);
     } else if (key.kind == KeyKind::Normal || !heldByAnotherKey(sent, index)) {
@@ -187,7 +187,7 @@ void releaseKeyCode(int index)
         return;
     HeldCode& held = heldCodes[index];
     held.held = false;
-    if (held.code == VK_PACKET) {
+    if (held.code == VK_CHARACTER) {
         sendCharacter(held.character, true);
     } else if (!heldByAnotherKey(held.code, index)) {
         sendPlacedKeyEvent(held.code, held.place, true);
@@ -201,7 +201,7 @@ void repeatKeyCode(int index)
     if (index < 0 || index >= MAX_KEYS || !heldCodes[index].held)
         return;
     const HeldCode& held = heldCodes[index];
-    if (held.code == VK_PACKET) {
+    if (held.code == VK_CHARACTER) {
         letGoOfCommandKeys(index);
         sendCharacter(held.character, false);
     } else {

@@ -108,10 +108,10 @@ bool runKey(PlatformWindow* window, int press, int hit, uint32_t now)
             letGoOfKey(window, hit);
     } else if (code == VK_FN || key.kind == KeyKind::Normal || key.state == KeyState::Up) {
         const bool noted = key.kind == KeyKind::Normal && code != VK_FN && code != 0 && hasWordKeys();
-        if (noted && code != VK_PACKET)
+        if (noted && code != VK_CHARACTER)
             prepareTypedKey(code);
         pressKeyCode(hit, code);
-        if (noted && code == VK_PACKET)
+        if (noted && code == VK_CHARACTER)
             prepareTypedKey(code, heldCodes[hit].character);
         key.state = KeyState::Down;
         if (key.kind == KeyKind::Normal && code != VK_FN) {

@@ -18,7 +18,7 @@ struct TypedKey {
     uint8_t code;
     bool shift;
     bool shortcut;      // typed with Ctrl, Alt or the Windows key down
-    char32_t character; // what a character key (VK_PACKET) typed
+    char32_t character; // what a character key (VK_CHARACTER) typed
 };
 
 constexpr int TYPED_QUEUE = 16;
@@ -85,7 +85,7 @@ void settleTypedKeys()
             forgetText();
         } else if (key.code == VK_BACK) {
             noteBackspace();
-        } else if (key.code == VK_PACKET) {
+        } else if (key.code == VK_CHARACTER) {
             char16_t units[2];
             for (int unit = 0, count = encodeUtf16(key.character, units); unit < count; ++unit)
                 noteTyped(units[unit]);
@@ -199,7 +199,7 @@ void prepareTypedKey(uint8_t code, char32_t character)
 void noteRepeatedKey(PlatformWindow* window, uint8_t code)
 {
     words.takenUnits = 0;
-    queueTypedKey(code, currentModifiers(), code == VK_PACKET ? repeatedCharacter() : 0);
+    queueTypedKey(code, currentModifiers(), code == VK_CHARACTER ? repeatedCharacter() : 0);
     refreshWordKeys(window);
 }
 

@@ -13,7 +13,7 @@ bool hasWordKeys();
 // A Normal key of code `code` is about to go down from the panel (called before its key event, with
 // the modifiers as they are). Right after a word was taken, a punctuation mark first takes its space
 // back, and Backspace takes the whole word's completion and space back but for the one Backspace the
-// key itself types. The key is noted for the suggestions; a character key (VK_PACKET, told after its
+// key itself types. The key is noted for the suggestions; a character key (VK_CHARACTER, told after its
 // character went, which no word key changes) with the character it typed.
 void prepareTypedKey(uint8_t code, char32_t character = 0);
 // A held key's repeat typed its key again.

@@ -83,9 +83,9 @@ void printKey(std::FILE* out, const KeyRecord& key)
     printLabel(out, key.fnLabel);
     std::fprintf(out, ", \"vk\": %d, \"fnVk\": %d", key.vk, key.fnVk);
     // A character key's character, as the keymap writes it; only for the layers that type one.
-    if (key.vk == VK_PACKET)
+    if (key.vk == VK_CHARACTER)
         std::fprintf(out, ", \"character\": \"U+%04X\"", static_cast<unsigned>(key.character));
-    if (key.fnVk == VK_PACKET)
+    if (key.fnVk == VK_CHARACTER)
         std::fprintf(out, ", \"fnCharacter\": \"U+%04X\"", static_cast<unsigned>(key.fnCharacter));
     std::fputc('}', out);
 }
@@ -338,7 +338,7 @@ int render(const std::vector<std::u16string>& given, std::FILE* out, std::FILE* 
     }
     loadAndPlace(file, onScreen ? &screen : nullptr);
     if (layout)
-        writeLayoutLegends(layout, 0, nullptr);
+        writeLayoutLegends({layout, nullptr, nullptr}, 0, nullptr);
     if (ringKey >= keyTable->count) {
         std::fprintf(err, "plumtide-keymap: --hover %ld: the layout has keys 0 to %d\n", ringKey, keyTable->count - 1);
         return 2;

@@ -93,7 +93,7 @@ bool readCharacterCode(const char16_t* field, uint8_t* code, char32_t* character
     }
     if (!isAssignedCharacter(value))
         tell(context, KeymapNote::UnassignedCharacter, index, static_cast<int32_t>(value), field);
-    *code = VK_PACKET;
+    *code = VK_CHARACTER;
     *character = value;
     if (legend[0] == 0) {
         for (int i = 0; i < count; ++i)

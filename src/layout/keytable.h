@@ -37,7 +37,7 @@ struct KeyRecord {
     uint8_t fnVk; // sent while the Fn layer is on
     KeyState state;
     Rect bounds; // client coordinates, as last painted
-    // What a key whose code is VK_PACKET types, in each layer: a Unicode character, 0 for none.
+    // What a key whose code is VK_CHARACTER types, in each layer: a Unicode character, 0 for none.
     char32_t character;
     char32_t fnCharacter;
     // The fourth legend, what the key types with AltGr: written from the keyboard layout in use only.

@@ -28,11 +28,11 @@ struct Legend {
     bool dead;
 };
 
-Legend legendAt(const KeyboardLayout* table, uint8_t virtualKey, unsigned levels)
+Legend legendAt(const LayoutSource& source, uint8_t virtualKey, unsigned levels)
 {
     Legend legend = {};
-    const int units = table ? keyboardKeyText(*table, virtualKey, levels, legend.text, &legend.dead)
-                            : platformKeyText(virtualKey, levels, legend.text, &legend.dead);
+    const int units = source.table ? keyboardKeyText(*source.table, virtualKey, levels, legend.text, &legend.dead)
+                                   : source.keyText(virtualKey, levels, legend.text, &legend.dead);
     legend.text[units > 0 && units <= 2 ? units : 0] = 0;
     // A space types, but a legend of a space shows nothing: the key keeps its own.
     if (legend.text[0] == u' ' && legend.text[1] == 0)
@@ -82,34 +82,34 @@ void writeField(char16_t* field, const char16_t* text)
 // Whether a code stands for a key of a keyboard layout: the keyboard's own codes and characters do not.
 bool asksLayout(uint8_t code)
 {
-    return code != 0 && code != VK_FN && code != VK_EXIT && code != VK_PACKET && !isWordKey(code);
+    return code != 0 && code != VK_FN && code != VK_EXIT && code != VK_CHARACTER && !isWordKey(code);
 }
 
-bool layoutHasAltGr(const KeyboardLayout* table)
+bool layoutHasAltGr(const LayoutSource& source)
 {
     for (int i = 0; i < keyTable->count; ++i) {
         const uint8_t code = keyTable->keys[i].vk;
-        if (asksLayout(code) && !isEmpty(legendAt(table, layoutVirtualKey(code, table), LEVEL_ALTGR)))
+        if (asksLayout(code) && !isEmpty(legendAt(source, layoutVirtualKey(code, source), LEVEL_ALTGR)))
             return true;
     }
     return false;
 }
 
 // The legends of one key at `levels` from the layout; false for a key that types no character there.
-bool legendsOfKey(const KeyboardLayout* table, uint8_t virtualKey, unsigned levels, bool altGr, KeyRecord& key)
+bool legendsOfKey(const LayoutSource& source, uint8_t virtualKey, unsigned levels, bool altGr, KeyRecord& key)
 {
-    if (isEmpty(legendAt(table, virtualKey, 0)) && isEmpty(legendAt(table, virtualKey, LEVEL_SHIFT)))
+    if (isEmpty(legendAt(source, virtualKey, 0)) && isEmpty(legendAt(source, virtualKey, LEVEL_SHIFT)))
         return false;
-    const Legend typed = legendAt(table, virtualKey, levels);
+    const Legend typed = legendAt(source, virtualKey, levels);
     Legend main = typed;
-    Legend shifted = (levels & LEVEL_SHIFT) ? Legend{} : legendAt(table, virtualKey, levels | LEVEL_SHIFT);
+    Legend shifted = (levels & LEVEL_SHIFT) ? Legend{} : legendAt(source, virtualKey, levels | LEVEL_SHIFT);
     // A letter whose other case is what Shift types shows that case alone; "é" with Shift typing "2"
     // is no such letter, and stays as it types.
     if (sameLetter(typed, shifted)) {
         main = upperCase(typed);
         shifted = {};
     }
-    const Legend third = altGr && !(levels & LEVEL_ALTGR) ? legendAt(table, virtualKey, levels | LEVEL_ALTGR) : Legend{};
+    const Legend third = altGr && !(levels & LEVEL_ALTGR) ? legendAt(source, virtualKey, levels | LEVEL_ALTGR) : Legend{};
     writeField(key.label, main.text);
     writeField(key.shiftLabel, shifted.text);
     writeField(key.altGrLabel, third.text);
@@ -132,33 +132,33 @@ uint16_t positionOfCode(uint8_t code)
     return keymapOptions.keys == KeyCodes::Position ? keyboardScanOf(usEnglishLayout(), code) : 0;
 }
 
-uint8_t layoutVirtualKey(uint8_t code, const KeyboardLayout* table)
+uint8_t layoutVirtualKey(uint8_t code, const LayoutSource& source)
 {
     const uint16_t place = positionOfCode(code);
     if (place == 0)
         return code;
-    return table ? keyboardVirtualKeyAt(*table, place) : platformVirtualKeyAt(place);
+    return source.table ? keyboardVirtualKeyAt(*source.table, place) : source.virtualKeyAt(place);
 }
 
-bool writeLayoutLegends(const KeyboardLayout* table, unsigned levels, bool* changed)
+bool writeLayoutLegends(const LayoutSource& source, unsigned levels, bool* changed)
 {
     if (!keyTable)
         return false;
     if (!kept && !(kept = static_cast<KeptLegends*>(std::calloc(MAX_KEYS, sizeof(KeptLegends)))))
         return false;
-    const bool altGr = layoutHasAltGr(table);
+    const bool altGr = layoutHasAltGr(source);
     if (!altGr)
         levels &= ~LEVEL_ALTGR;
     for (int i = 0; i < keyTable->count && i < MAX_KEYS; ++i) {
         KeyRecord& key = keyTable->keys[i];
         KeptLegends& own = kept[i];
         const KeyRecord before = key;
-        const uint8_t virtualKey = asksLayout(key.vk) ? layoutVirtualKey(key.vk, table) : 0;
+        const uint8_t virtualKey = asksLayout(key.vk) ? layoutVirtualKey(key.vk, source) : 0;
         if (!own.written) {
             std::memcpy(own.label, key.label, sizeof own.label);
             std::memcpy(own.shiftLabel, key.shiftLabel, sizeof own.shiftLabel);
         }
-        if (virtualKey != 0 && legendsOfKey(table, virtualKey, levels, altGr, key)) {
+        if (virtualKey != 0 && legendsOfKey(source, virtualKey, levels, altGr, key)) {
             own.written = true;
         } else if (own.written) {
             std::memcpy(key.label, own.label, sizeof key.label);

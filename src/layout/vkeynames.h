@@ -8,7 +8,7 @@ constexpr uint8_t VK_FN = 0x3B;        // switches the Fn layer instead of sendi
 constexpr uint8_t VK_EXIT = 0xFF;      // ends the program instead of sending a key
 // A key whose code in the keymap is a character ("U+20AC"): it types that character in any keyboard
 // layout, as the system's own code for typed characters does. No name of the table gives it.
-constexpr uint8_t VK_PACKET = 0xE7;
+constexpr uint8_t VK_CHARACTER = 0xE7;
 // Word keys: each shows a suggested word and types it, instead of sending a key.
 constexpr uint8_t VK_WORD1 = 0x3C;
 constexpr uint8_t VK_WORD5 = 0x40;

@@ -139,7 +139,7 @@ TEST_P(Sends, WhatTheApplicationTypes)
 
 KeyRecord characterKey(int16_t x, const char16_t* label, char32_t character, char32_t fnCharacter)
 {
-    KeyRecord key = makeKey(KeyKind::Normal, x, 300, label, VK_PACKET);
+    KeyRecord key = makeKey(KeyKind::Normal, x, 300, label, VK_CHARACTER);
     key.character = character;
     key.fnCharacter = fnCharacter;
     return key;

@@ -1,0 +1,95 @@
+// Character keys and legends from the keyboard layout, on the real keyboard under Wine (whose only layout is US English).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_support_win32.h"
+#include "layout/default_layout.h"
+#include "layout/vkeynames.h"
+
+using e2e::Keyboard;
+
+namespace {
+
+// Three character keys across the bottom row, one beyond the basic plane.
+constexpr wchar_t CHARACTER_KEYMAP[] = L"OPT:Panel=keys\r\n"
+                                       L"TAG:2,472,80,40,\r\n"
+                                       L"@N,128,552,240,80,0,,,,U+00E9,U+00E9\r\n"
+                                       L"@N,384,552,240,80,0,,,,U+20AC,U+20AC\r\n"
+                                       L"@N,640,552,240,80,0,,,,U+1F600,U+1F600\r\n"
+                                       L"@N,896,552,240,80,0,Shift,,,VK_LSHIFT,VK_LSHIFT\r\n";
+
+TEST(CharacterKeys, TypeTheirCharactersWhateverTheLayout)
+{
+    e2e::FocusWindow focus;
+    ASSERT_TRUE(focus.hasFocus());
+    const std::string keymap = e2e::keymapBytes(CHARACTER_KEYMAP);
+    Keyboard keyboard(&keymap);
+    ASSERT_TRUE(keyboard.start());
+    for (int key : {0, 1, 2}) {
+        const POINT at = e2e::rowKeyPoint(keyboard.window(), key);
+        e2e::tap(at.x, at.y);
+    }
+    EXPECT_TRUE(e2e::waitUntil([&] { return focus.text() == L"\u00E9\u20AC\U0001F600"; })) << focus.text().size();
+    EXPECT_TRUE(focus.hasFocus());
+}
+
+// The built-in layout as a keymap, with its options first; `semicolon` relabels the key of VK_OEM_1.
+std::wstring builtInKeymap(const wchar_t* options, const wchar_t* semicolon)
+{
+    std::wstring text = options;
+    for (const KeyRecord& key : DefaultLayout) {
+        const bool relabel = semicolon && key.vk == 0xBA;
+        text += std::wstring(key.kind == KeyKind::Latching ? L"@F," : L"@N,") + std::to_wstring(key.centerX) + L"," +
+                std::to_wstring(key.centerY) + L"," + std::to_wstring(key.width) + L"," + std::to_wstring(key.height) +
+                L"," + std::to_wstring(key.angle) + L"," +
+                (relabel ? semicolon : reinterpret_cast<const wchar_t*>(key.label)) + L"," +
+                (relabel ? L":" : reinterpret_cast<const wchar_t*>(key.shiftLabel)) + L"," +
+                reinterpret_cast<const wchar_t*>(key.fnLabel) + L"," +
+                reinterpret_cast<const wchar_t*>(virtualKeyName(key.vk)) + L"," +
+                reinterpret_cast<const wchar_t*>(virtualKeyName(key.fnVk)) + L"\r\n";
+    }
+    return text;
+}
+
+// The screen's pixels over the built-in key of VK_OEM_1 while a keyboard with this keymap shows.
+std::vector<COLORREF> semicolonKeyPixels(const std::wstring& keymapText)
+{
+    const std::string keymap = e2e::keymapBytes(keymapText.c_str());
+    Keyboard keyboard(&keymap);
+    if (!keyboard.start())
+        return {};
+    keyboard.sync();
+    const auto capture = [] {
+        std::vector<COLORREF> pixels;
+        for (int y = 268 - 40; y < 268 + 40; y += 2) {
+            for (int x = 818 - 32; x < 818 + 32; x += 2)
+                pixels.push_back(e2e::screenPixel(x, y));
+        }
+        return pixels;
+    };
+    // Painted once the picture holds still between two looks.
+    std::vector<COLORREF> pixels = capture();
+    e2e::waitUntil([&] {
+        std::vector<COLORREF> again = capture();
+        std::swap(again, pixels);
+        return again == pixels;
+    });
+    return pixels;
+}
+
+// Wine's layout is US English, where that key types ";" and with Shift ":": the built-in layout's
+// legends say ":" twice, the layout's say what it types.
+TEST(LayoutLegends, TheBuiltInSemicolonKeyShowsWhatItTypes)
+{
+    const std::vector<COLORREF> fromLayout = semicolonKeyPixels(builtInKeymap(L"OPT:Legends=layout\r\n", nullptr));
+    const std::vector<COLORREF> written = semicolonKeyPixels(builtInKeymap(L"", L";"));
+    const std::vector<COLORREF> builtIn = semicolonKeyPixels(builtInKeymap(L"", nullptr));
+    ASSERT_FALSE(fromLayout.empty());
+    EXPECT_EQ(fromLayout, written) << "the key does not show \";\" and \":\"";
+    EXPECT_NE(fromLayout, builtIn);
+}
+
+} // namespace
