@@ -287,9 +287,9 @@ struct Before {
     int hoverKey;
     uint32_t hoverStart;
     int exitChoice;
-    size_t characters; // typed characters' events so far
+    size_t characters;  // typed characters' events so far
     bool systemControl; // the system holds a left Ctrl the panel did not press (AltGr's)
-    bool shown[KEYS];  // the key showed a legend
+    bool shown[KEYS];   // the key showed a legend
 };
 
 CHECKER Codes codesTyped()
@@ -579,7 +579,8 @@ CHECKER void checkKeys(const Before& before, const Event& event)
         if (k == event.chosen && key.kind == KeyKind::Normal && !heldByPress(k))
             requireOfKey(!heldCodes[k].held || before.held[k].held, "a key the switch typed is left held", k);
         // A Locked key stays locked until it is tapped, or everything is let go of.
-        const bool commandLetGo = characterTyped && k < before.count && before.held[k].held && key.kind == KeyKind::Latching &&
+        const bool commandLetGo = characterTyped && k < before.count && before.held[k].held &&
+                                  key.kind == KeyKind::Latching &&
                                   (modifierOf(before.held[k].code) & (MODIFIER_CONTROL | MODIFIER_ALT)) != 0;
         if (event.kind != EventKind::Bulk && k != hit && k != event.chosen && !commandLetGo)
             requireOfKey(was != KeyState::Locked || key.state == KeyState::Locked,
@@ -740,9 +741,10 @@ CHECKER void checkWords(const Before& before, const Event& event)
     // A Normal key of Ctrl or Alt that a finger holds down is meant: it stays.
     bool commandPressed = false;
     for (int k = 0; keyTable && k < keyTable->count; ++k) {
-        commandPressed = commandPressed || (keyTable->keys[k].kind == KeyKind::Normal &&
-                                            ((heldCodes[k].held && modifierOf(heldCodes[k].code) != 0) ||
-                                             (k < before.count && before.held[k].held && modifierOf(before.held[k].code) != 0)));
+        commandPressed =
+            commandPressed || (keyTable->keys[k].kind == KeyKind::Normal &&
+                               ((heldCodes[k].held && modifierOf(heldCodes[k].code) != 0) ||
+                                (k < before.count && before.held[k].held && modifierOf(before.held[k].code) != 0)));
     }
     bool wordTyped = false;
     for (size_t i = before.characters; i < fake::characterEvents().size(); ++i) {

@@ -1,4 +1,5 @@
-// Legends that follow the keyboard layout: written anew when the system reports another foreground window or input language.
+// Legends that follow the keyboard layout: written anew when the system reports another foreground window or input
+// language.
 #include "app/app_win32.h"
 #include "input/legends.h"
 #include "platform/window_win32.h"

@@ -85,7 +85,7 @@ constexpr KeyRepeat NO_REPEAT = {-1, 0, 0, 0, 0, false, -1, false};
 struct HeldCode {
     bool held; // the key-down of `code` went out and its key-up has not
     uint8_t code;
-    bool layer; // the key turned the Fn layer on: it shows the layer, and letting go of it turns it off
+    bool layer;         // the key turned the Fn layer on: it shows the layer, and letting go of it turns it off
     uint16_t place;     // under Keys=position the scan code `code` went with (the layout's key there); else 0
     char32_t character; // for VK_CHARACTER, the character typed (in the case it went down in)
 };

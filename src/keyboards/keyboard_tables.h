@@ -9,11 +9,11 @@
 
 // One key position of a layout.
 struct KeyboardKey {
-    uint16_t scan;       // the position's scan code (set 1)
-    uint8_t vk;          // the virtual key the layout gives that position
-    char16_t levels[4];  // what it types: alone, with Shift, with AltGr, with Shift and AltGr; 0 none
-    uint8_t dead;        // bit n: levels[n] is a dead key (its spacing form is in levels[n])
-    bool capsLock;       // Caps Lock acts on it as Shift does (alone and with Shift only)
+    uint16_t scan;      // the position's scan code (set 1)
+    uint8_t vk;         // the virtual key the layout gives that position
+    char16_t levels[4]; // what it types: alone, with Shift, with AltGr, with Shift and AltGr; 0 none
+    uint8_t dead;       // bit n: levels[n] is a dead key (its spacing form is in levels[n])
+    bool capsLock;      // Caps Lock acts on it as Shift does (alone and with Shift only)
 };
 
 struct KeyboardLayout {

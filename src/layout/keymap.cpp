@@ -76,8 +76,8 @@ int16_t low16(int32_t value)
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFF));
 }
 
-// A code written as a character ("U+20AC"): the key types it, and shows it where the keymap gives the
-// layer no legend. False when the field is no such code; one that names no character one can type
+// A code written as a character ("U+20AC"): the key types it, and shows it in `legend` (when given) where
+// the keymap gives the layer none. False when the field is no such code; one that names no character one can type
 // (a surrogate, beyond U+10FFFF, U+0000) leaves the code 0, and says so.
 bool readCharacterCode(const char16_t* field, uint8_t* code, char32_t* character, char16_t* legend,
                        const LineContext& context, int index)
@@ -95,7 +95,7 @@ bool readCharacterCode(const char16_t* field, uint8_t* code, char32_t* character
         tell(context, KeymapNote::UnassignedCharacter, index, static_cast<int32_t>(value), field);
     *code = VK_CHARACTER;
     *character = value;
-    if (legend[0] == 0) {
+    if (legend && legend[0] == 0) {
         for (int i = 0; i < count; ++i)
             legend[i] = units[i];
         legend[count] = 0;
@@ -165,7 +165,12 @@ bool parseKeyLine(char16_t* line, KeyRecord& key, const LineContext& context)
         *end = 0;
         *codes[i] = findVirtualKey(cursor);
         *characters[i] = 0;
-        if (*codes[i] == 0 && !readCharacterCode(cursor, codes[i], characters[i], legends[i], context, 9 + i))
+        // The Fn legend shows a character only where the Fn layer types another than the first.
+        char32_t value = 0;
+        const bool sameCharacter =
+            i == 1 && key.vk == VK_CHARACTER && parseCharacterCode(cursor, &value) && value == key.character;
+        char16_t* legend = sameCharacter ? nullptr : legends[i];
+        if (*codes[i] == 0 && !readCharacterCode(cursor, codes[i], characters[i], legend, context, 9 + i))
             tell(context, KeymapNote::UnknownName, 9 + i, 0, cursor);
         cursor = end + 1;
     }

@@ -109,7 +109,8 @@ bool legendsOfKey(const LayoutSource& source, uint8_t virtualKey, unsigned level
         main = upperCase(typed);
         shifted = {};
     }
-    const Legend third = altGr && !(levels & LEVEL_ALTGR) ? legendAt(source, virtualKey, levels | LEVEL_ALTGR) : Legend{};
+    const Legend third =
+        altGr && !(levels & LEVEL_ALTGR) ? legendAt(source, virtualKey, levels | LEVEL_ALTGR) : Legend{};
     writeField(key.label, main.text);
     writeField(key.shiftLabel, shifted.text);
     writeField(key.altGrLabel, third.text);

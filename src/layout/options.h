@@ -55,9 +55,9 @@ constexpr int32_t NO_HOVER = 0;
 constexpr int32_t DEFAULT_SCAN_TIME_MS = 1000;
 constexpr uint8_t DEFAULT_SCAN_KEY = 0x20; // VK_SPACE
 
-constexpr KeymapOptions KEYMAP_OPTION_DEFAULTS = {NO_TRANSPARENCY,  NO_STYLE, true,  PanelCut::Full,
-                                                  AutoShow::Off,    NO_HOVER, false, DEFAULT_SCAN_TIME_MS,
-                                                  DEFAULT_SCAN_KEY, false,    true,  {},
+constexpr KeymapOptions KEYMAP_OPTION_DEFAULTS = {NO_TRANSPARENCY,      NO_STYLE,      true,  PanelCut::Full,
+                                                  AutoShow::Off,        NO_HOVER,      false, DEFAULT_SCAN_TIME_MS,
+                                                  DEFAULT_SCAN_KEY,     false,         true,  {},
                                                   LegendSource::Keymap, KeyCodes::Code};
 
 // The options in effect: the defaults, then the keymap file's valid OPT: lines; the menu changes some

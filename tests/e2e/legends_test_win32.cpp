@@ -1,4 +1,5 @@
-// Character keys and legends from the keyboard layout, on the real keyboard under Wine (whose only layout is US English).
+// Character keys and legends from the keyboard layout, on the real keyboard under Wine (whose only layout is US
+// English).
 #include <gtest/gtest.h>
 #include <windows.h>
 

@@ -399,7 +399,7 @@ char16_t platformKeyCharacter(uint8_t virtualKey, bool shift)
     char16_t units[2];
     bool dead = false;
     return keyboardKeyText(*state.layout, virtualKey, shift ? LEVEL_SHIFT : 0, units, &dead) == 1 && !dead ? units[0]
-                                                                                                         : 0;
+                                                                                                           : 0;
 }
 
 int platformKeyText(uint8_t virtualKey, unsigned levels, char16_t* out, bool* dead)

@@ -17,7 +17,7 @@ struct LegendCase {
     KeyCodes keys;
     std::string script; // modifiers latched first
     bool capsLock;
-    uint8_t vk; // the built-in key whose first code this is
+    uint8_t vk;          // the built-in key whose first code this is
     std::string legends; // label|shiftLabel|altGrLabel, a dead key's marked with "*"
     std::vector<std::string> held;
 };
@@ -145,12 +145,14 @@ KeyRecord characterKey(int16_t x, const char16_t* label, char32_t character, cha
     return key;
 }
 
-const std::vector<KeyRecord> characters = {
-    characterKey(100, u"é", U'é', U'€'), characterKey(180, u"", U'\U0001F600', U'\U0001F600'),
-    makeKey(KeyKind::Latching, 260, 300, u"Shift", 0xA0),
-    makeKey(KeyKind::Latching, 340, 300, u"Ctrl", 0xA2), makeKey(KeyKind::Latching, 420, 300, u"Alt", 0xA4),
-    makeKey(KeyKind::Latching, 500, 300, u"AltGr", 0xA5), makeKey(KeyKind::Latching, 580, 300, u"Fn", VK_FN),
-    makeKey(KeyKind::Normal, 660, 300, u"E", 0x45)};
+const std::vector<KeyRecord> characters = {characterKey(100, u"é", U'é', U'€'),
+                                           characterKey(180, u"", U'\U0001F600', U'\U0001F600'),
+                                           makeKey(KeyKind::Latching, 260, 300, u"Shift", 0xA0),
+                                           makeKey(KeyKind::Latching, 340, 300, u"Ctrl", 0xA2),
+                                           makeKey(KeyKind::Latching, 420, 300, u"Alt", 0xA4),
+                                           makeKey(KeyKind::Latching, 500, 300, u"AltGr", 0xA5),
+                                           makeKey(KeyKind::Latching, 580, 300, u"Fn", VK_FN),
+                                           makeKey(KeyKind::Normal, 660, 300, u"E", 0x45)};
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, Sends, testing::Values(

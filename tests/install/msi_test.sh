@@ -91,7 +91,8 @@ every_file() {
     for f in plumtide.exe plumtide-keymap.exe README.txt english.words english-words-licence.txt \
              layouts/builtin.keymap layouts/full-bottom.keymap \
              layouts/split-right.keymap layouts/keys-bottom.keymap layouts/builtin.txt layouts/full-bottom.txt \
-             layouts/split-right.txt layouts/keys-bottom.txt layouts/builtin-words.keymap layouts/builtin-words.txt; do
+             layouts/split-right.txt layouts/keys-bottom.txt layouts/builtin-words.keymap layouts/builtin-words.txt \
+             layouts/french.keymap layouts/german.keymap; do
         [ -f "$folder/$f" ] || { echo "missing $f" >&2; return 1; }
     done
 }

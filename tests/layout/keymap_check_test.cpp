@@ -314,7 +314,8 @@ TEST(ShippedLayouts, CheckCleanAndMatchTheirSources)
 {
     fake::reset();
     fake::addFile(utf8ToUtf16(layouts + "english.words"), wordModelBytes({{"word", 1}}));
-    for (const char* name : {"builtin", "full-bottom", "split-right", "keys-bottom", "builtin-words"}) {
+    for (const char* name :
+         {"builtin", "full-bottom", "split-right", "keys-bottom", "builtin-words", "french", "german"}) {
         const std::string keymap = layouts + name + ".keymap";
         const ToolRun run = runTool({u"check", utf8ToUtf16(keymap)});
         if (std::string(name) == "builtin" || std::string(name) == "builtin-words") {
@@ -332,8 +333,12 @@ TEST(ShippedLayouts, CheckCleanAndMatchTheirSources)
         EXPECT_TRUE(converted.out == readFile(keymap)) << name << ".keymap is not its .txt converted";
         // And the picture in the README is the layout as it stands (builtin.svg shows the keyboard's
         // own built-in layout, comma legend included, and is checked with the render command).
+        // The French and German ones as their users see them, with their layouts' legends.
         if (std::string(name) != "builtin") {
-            const ToolRun picture = runTool({u"render", utf8ToUtf16(keymap), u"-o", u"-"});
+            std::vector<std::u16string> args = {u"render", utf8ToUtf16(keymap), u"-o", u"-"};
+            if (std::string(name) == "french" || std::string(name) == "german")
+                args.insert(args.end(), {u"--layout", name[0] == 'f' ? u"fr" : u"de"});
+            const ToolRun picture = runTool(args);
             EXPECT_TRUE(picture.out == readFile(layouts + name + ".svg")) << name << ".svg is out of date";
         }
     }

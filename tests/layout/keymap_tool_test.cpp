@@ -15,7 +15,8 @@ namespace {
 
 const std::string defaultOptions =
     "\"options\": {\"Transparency\": null, \"Style\": null, \"Visible\": 1, \"Panel\": \"full\", \"AutoShow\": 0, "
-    "\"HoverTime\": 0, \"Scan\": 0, \"ScanTime\": 1000, \"ScanKey\": \"VK_SPACE\", \"Words\": null, \"Learn\": 1, \"Legends\": \"keymap\", \"Keys\": \"code\"}, ";
+    "\"HoverTime\": 0, \"Scan\": 0, \"ScanTime\": 1000, \"ScanKey\": \"VK_SPACE\", \"Words\": null, \"Learn\": 1, "
+    "\"Legends\": \"keymap\", \"Keys\": \"code\"}, ";
 
 class KeymapTool : public testing::Test {
 protected:

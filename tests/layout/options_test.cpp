@@ -58,8 +58,8 @@ TEST_P(KeymapOptionLines, AreReadByTheLoaderAndExplainedByCheck)
     EXPECT_EQ(run.exitCode, c.findings.empty() ? 0 : 1);
 }
 
-const std::string defaults =
-    "Transparency=0 Style=0 Visible=1 Panel=0 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 ScanKey=32 Words=0 Learn=1 Legends=0 Keys=0";
+const std::string defaults = "Transparency=0 Style=0 Visible=1 Panel=0 AutoShow=0 HoverTime=0 Scan=0 ScanTime=1000 "
+                             "ScanKey=32 Words=0 Learn=1 Legends=0 Keys=0";
 const std::string names = "(the options are Transparency, Style, Visible, Panel, AutoShow, HoverTime, Scan, ScanTime, "
                           "ScanKey, Words, Learn, Legends and Keys)";
 const std::string keyName = "the name of a keyboard key, as key lines name them (VK_SPACE, VK_RETURN, ...)";
