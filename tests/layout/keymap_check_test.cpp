@@ -81,6 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "mean \"VK_A\"?)",
                    "2: warning: virtual key \"VK_SHIFT\" is not a known name: the key sends virtual key 0",
                    "2: warning: Fn virtual key is empty: the key sends virtual key 0"}},
+        CheckCase{"characters",
+                  {"2: warning: virtual key \"U+D800\" names no character (a surrogate, U+0000 or beyond U+10FFFF): "
+                   "the key sends virtual key 0",
+                   "2: warning: Fn virtual key \"U+110000\" names no character (a surrogate, U+0000 or beyond "
+                   "U+10FFFF): the key sends virtual key 0",
+                   "3: warning: virtual key \"U+0378\" is not an assigned Unicode character: the key types it, but "
+                   "no font shows it",
+                   "3: warning: Fn virtual key \"u+00E9\" is not a known name: the key sends virtual key 0",
+                   "4: warning: virtual key \"U+0000\" names no character (a surrogate, U+0000 or beyond U+10FFFF): "
+                   "the key sends virtual key 0",
+                   "4: warning: Fn virtual key \"U+12\" is not a known name: the key sends virtual key 0"}},
         CheckCase{"byte-order-mark",
                   {"1: warning: the file starts with a byte-order mark, so its first line is ignored; save it "
                    "without one"}},
