@@ -1,7 +1,8 @@
 // Times the real keyboard's auto-show from a focus change to its panel's first move and to it shown.
 // It counts the keyboard's wake-ups at idle with auto-show on as well, and then with hover typing on too
-// and the pointer away from the panel. Prints "auto_show_start_ms", "auto_show_shown_ms" (median and
-// worst of the rounds) and "idle_wakeups_per_s" (autoshow, hover).
+// and the pointer away from the panel, and of a keyboard whose legends follow the keyboard layout. Prints
+// "auto_show_start_ms", "auto_show_shown_ms" (median and worst of the rounds) and "idle_wakeups_per_s"
+// (autoshow, hover, legends).
 #include <windows.h>
 
 #include <algorithm>
@@ -86,6 +87,33 @@ double wakeUps(HWND keyboard)
     const double ticks = keyboardCount(keyboard, L"Plumtide.TimerTicks");
     const double calls = keyboardCount(keyboard, L"Plumtide.HookCalls");
     return ticks < 0 || calls < 0 ? -1 : ticks + calls;
+}
+
+// A few keys that type characters, their legends from the keyboard layout in use.
+constexpr wchar_t LEGENDS_KEYMAP[] = L"OPT:Legends=layout\r\n"
+                                     L"@N,78,88,70,86,0,Q,,,VK_Q,VK_Q\r\n"
+                                     L"@N,152,88,70,86,0,:,,,VK_OEM_1,VK_OEM_1\r\n"
+                                     L"@F,226,88,70,86,0,AltGr,,,VK_RMENU,VK_RMENU\r\n";
+
+// The keyboard started beside that keymap; its window, or null, having said why.
+HWND startLegendsKeyboard(Program& keyboard)
+{
+    if (!copyToFreshFolder(keyboard))
+        return nullptr;
+    const std::wstring keymap = keyboard.folder + L"\\default.keymap";
+    HANDLE file = CreateFileW(keymap.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    const DWORD size = static_cast<DWORD>(sizeof LEGENDS_KEYMAP - sizeof(wchar_t));
+    const bool wrote = file != INVALID_HANDLE_VALUE && WriteFile(file, LEGENDS_KEYMAP, size, &written, nullptr) &&
+                       written == size;
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    HWND window = nullptr;
+    if (wrote && start(keyboard) &&
+        waitUntil([&] { return (window = visibleWindowOf(keyboard.process.dwProcessId)) != nullptr; }))
+        return window;
+    std::fprintf(stderr, "the keyboard with legends from the layout did not start\n");
+    return nullptr;
 }
 
 struct Timings {
@@ -178,11 +206,11 @@ int wmain(int argc, wchar_t** argv)
     }
 
     // Wake-ups over the idle period, or a negative value when the keyboard does not count them.
-    const auto idleWakeUpsPerSecond = [&] {
+    const auto idleWakeUpsPerSecond = [&](HWND idle) {
         Sleep(SETTLE_MS);
-        const double before = wakeUps(window);
+        const double before = wakeUps(idle);
         Sleep(static_cast<DWORD>(idleSeconds) * 1000);
-        const double after = wakeUps(window);
+        const double after = wakeUps(idle);
         return before < 0 || after < 0 ? -1 : (after - before) / idleSeconds;
     };
     double idleWakeUps = -1;
@@ -192,14 +220,14 @@ int wmain(int argc, wchar_t** argv)
         SetFocus(button);
         RECT away = {};
         waitUntil([&] { return settle(window, away) && !sameRect(away, shown); });
-        idleWakeUps = idleWakeUpsPerSecond();
+        idleWakeUps = idleWakeUpsPerSecond(window);
         // Hover typing on, and the pointer across where the panel was to a window of this program's.
         SendMessageTimeoutW(window, WM_COMMAND, IDM_HOVER_1000, 0, SMTO_NORMAL, DEADLINE_MS, &result);
         RECT field = {};
         GetWindowRect(frame, &field);
         SetCursorPos((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2);
         SetCursorPos((field.left + field.right) / 2, (field.top + field.bottom) / 2);
-        hoverWakeUps = idleWakeUpsPerSecond();
+        hoverWakeUps = idleWakeUpsPerSecond(window);
         if (idleWakeUps < 0 || hoverWakeUps < 0) {
             std::fprintf(stderr, "the keyboard does not count its wake-ups: is it the benchmarks' build?\n");
             status = 1;
@@ -208,6 +236,20 @@ int wmain(int argc, wchar_t** argv)
     DestroyWindow(frame);
     stop(keyboard);
     removeFolder(keyboard);
+    // Legends that follow the layout are written at events only: none come at idle.
+    double legendsWakeUps = -1;
+    if (status == 0) {
+        Program legends = {"plumtide-legends", argv[1], L"", {}};
+        if (HWND shownLegends = startLegendsKeyboard(legends)) {
+            RECT still = {};
+            settle(shownLegends, still);
+            legendsWakeUps = idleWakeUpsPerSecond(shownLegends);
+        }
+        status = legendsWakeUps < 0 ? 1 : 0;
+        stop(legends);
+        DeleteFileW((legends.folder + L"\\default.keymap").c_str());
+        removeFolder(legends);
+    }
     if (status != 0)
         return status;
     std::printf("auto_show_start_ms plumtide %.1f\n", median(timings.start));
@@ -218,6 +260,7 @@ int wmain(int argc, wchar_t** argv)
                 *std::max_element(timings.shown.begin(), timings.shown.end()));
     std::printf("idle_wakeups_per_s autoshow %.2f\n", idleWakeUps);
     std::printf("idle_wakeups_per_s hover %.2f\n", hoverWakeUps);
+    std::printf("idle_wakeups_per_s legends %.2f\n", legendsWakeUps);
     std::printf("auto_show_rounds %d\n", rounds);
     return 0;
 }

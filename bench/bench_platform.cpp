@@ -92,14 +92,14 @@ void platformSendCharacter(char16_t, bool)
     ++platform.calls;
 }
 
-int platformKeyText(uint8_t, unsigned, char16_t*, bool* dead)
+int platformKeyText(uint32_t, uint8_t, unsigned, char16_t*, bool* dead)
 {
     ++platform.calls;
     *dead = false;
     return 0;
 }
 
-uint8_t platformVirtualKeyAt(uint16_t)
+uint8_t platformVirtualKeyAt(uint32_t, uint16_t)
 {
     ++platform.calls;
     return 0;

@@ -14,6 +14,7 @@
 #include "bench_layouts.h"
 #include "timing_win32.h"
 #include "layout/keytable.h"
+#include "layout/layout_legends.h"
 #include "render/geometry.h"
 #include "render/hover_ring.h"
 #include "render/render_win32.h"
@@ -156,6 +157,31 @@ double ringStepMs(HWND window)
     return ms;
 }
 
+// Median milliseconds of writing every key's legends from the keyboard layout in use, asked of the
+// system as the keyboard asks it, at a change of level (Shift on and off in turns), or with the layout
+// read for the first time (its answers, which the keyboard keeps, forgotten before each). Negative when
+// a writing changed no key.
+double relabelMs(bool newLayout)
+{
+    const LayoutSource system = {nullptr, platformKeyboardLayout(), platformKeyText, platformVirtualKeyAt};
+    bool changed[MAX_KEYS] = {};
+    std::vector<double> runs;
+    bool wrote = true;
+    const int count = newLayout ? FULL_PASS_RUNS : TAP_RUNS;
+    for (int i = 0; i < WARM_UP_RUNS + count; ++i) {
+        if (newLayout)
+            resetLayoutLegends();
+        const double begin = nowMs();
+        writeLayoutLegends(system, i % 2 == 0 ? LEVEL_SHIFT : 0, changed);
+        if (i < WARM_UP_RUNS)
+            continue;
+        runs.push_back(nowMs() - begin);
+        wrote = wrote && std::find(std::begin(changed), std::end(changed), true) != std::end(changed);
+    }
+    resetLayoutLegends();
+    return wrote ? median(runs) : -1;
+}
+
 struct Layout {
     std::string name;
     void (*use)(int);
@@ -193,10 +219,19 @@ bool measure(const Layout& layout, int caption)
         std::printf("paint_ring_ms %s %.3f\n", layout.name.c_str(), ring);
     else
         std::fprintf(stderr, "a ring step on the %s layout repainted nothing\n", layout.name.c_str());
+    const bool relabels = layout.name == "builtin";
+    const double relabel = relabels ? relabelMs(false) : 0;
+    const double firstRead = relabels ? relabelMs(true) : 0;
+    if (relabels && relabel >= 0 && firstRead >= 0) {
+        std::printf("relabel_ms %s %.3f\n", layout.name.c_str(), relabel);
+        std::printf("relabel_new_layout_ms %s %.3f\n", layout.name.c_str(), firstRead);
+    } else if (relabel < 0 || firstRead < 0) {
+        std::fprintf(stderr, "the legends of the %s layout did not change with Shift\n", layout.name.c_str());
+    }
     std::fflush(stdout);
     deleteBitmap(memory);
     DestroyWindow(window);
-    return tap >= 0 && ring >= 0;
+    return tap >= 0 && ring >= 0 && relabel >= 0 && firstRead >= 0;
 }
 
 } // namespace

@@ -156,7 +156,7 @@ void pressKeyCode(int index, uint8_t code)
         if (heldModifiers() & MODIFIER_SHIFT)
             character = upperCaseCharacter(character);
     } else if ((place = positionOfCode(code)) != 0) {
-        sent = platformVirtualKeyAt(place);
+        sent = platformVirtualKeyAt(platformKeyboardLayout(), place);
         // A place the layout in use has no key at goes as the code itself.
         if (sent == 0) {
             sent = code;

@@ -42,7 +42,7 @@ void refreshLayoutLegends(PlatformWindow* window)
     if (shown.written && shown.layout == layout && shown.levels == levels)
         return;
     bool changed[MAX_KEYS] = {};
-    if (!writeLayoutLegends({nullptr, platformKeyText, platformVirtualKeyAt}, levels, changed))
+    if (!writeLayoutLegends({nullptr, layout, platformKeyText, platformVirtualKeyAt}, levels, changed))
         return;
     shown = {true, layout, levels};
     for (int i = 0; window && i < keyTable->count; ++i) {

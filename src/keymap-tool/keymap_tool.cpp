@@ -338,7 +338,7 @@ int render(const std::vector<std::u16string>& given, std::FILE* out, std::FILE* 
     }
     loadAndPlace(file, onScreen ? &screen : nullptr);
     if (layout)
-        writeLayoutLegends({layout, nullptr, nullptr}, 0, nullptr);
+        writeLayoutLegends({layout, 0, nullptr, nullptr}, 0, nullptr);
     if (ringKey >= keyTable->count) {
         std::fprintf(err, "plumtide-keymap: --hover %ld: the layout has keys 0 to %d\n", ringKey, keyTable->count - 1);
         return 2;

@@ -20,19 +20,78 @@ struct KeptLegends {
     char16_t shiftLabel[LABEL_UNITS];
 };
 
-// From the heap, at the first writing: a run that keeps the keymap's legends never needs them.
-KeptLegends* kept = nullptr;
-
 struct Legend {
     char16_t text[3];
     bool dead;
 };
 
+// What one key types at each level, each asked of the layout once: the system's answers are what a
+// writing costs (tens of microseconds each under Wine).
+struct KeyLevels {
+    uint8_t virtualKey; // the layout's key the key's code stands for; 0 for none
+    uint8_t asked;      // bit n: level n is known
+    Legend at[8];
+};
+
+// The answers of one layout for every key of the table, which never changes its keys: kept for the
+// last few layouts, so that a change of level, or a switch back to a language used before, asks
+// nothing anew.
+struct LayoutAnswers {
+    bool used;
+    const KeyboardLayout* table;
+    uint32_t layout;
+    bool altGrKnown;
+    bool altGr;
+    uint32_t lastUse;
+    KeyLevels keys[MAX_KEYS];
+};
+
+constexpr int KEPT_LAYOUTS = 4;
+
+// From the heap, at the first writing: a run that keeps the keymap's legends never needs them.
+struct LegendsMemory {
+    KeptLegends kept[MAX_KEYS];
+    LayoutAnswers layouts[KEPT_LAYOUTS];
+    uint32_t uses;
+};
+
+LegendsMemory* memory = nullptr;
+
+// Whether a code stands for a key of a keyboard layout: the keyboard's own codes and characters do not.
+bool asksLayout(uint8_t code)
+{
+    return code != 0 && code != VK_FN && code != VK_EXIT && code != VK_CHARACTER && !isWordKey(code);
+}
+
+// The answers of the source's layout, the least recently used ones given up for a new layout.
+LayoutAnswers& answersOf(const LayoutSource& source)
+{
+    LayoutAnswers* oldest = &memory->layouts[0];
+    for (LayoutAnswers& answers : memory->layouts) {
+        if (answers.used && answers.table == source.table && answers.layout == source.layout) {
+            answers.lastUse = ++memory->uses;
+            return answers;
+        }
+        if (!answers.used || (oldest->used && answers.lastUse < oldest->lastUse))
+            oldest = &answers;
+    }
+    *oldest = {};
+    oldest->used = true;
+    oldest->table = source.table;
+    oldest->layout = source.layout;
+    oldest->lastUse = ++memory->uses;
+    for (int i = 0; i < keyTable->count && i < MAX_KEYS; ++i) {
+        const uint8_t code = keyTable->keys[i].vk;
+        oldest->keys[i].virtualKey = asksLayout(code) ? layoutVirtualKey(code, source) : 0;
+    }
+    return *oldest;
+}
+
 Legend legendAt(const LayoutSource& source, uint8_t virtualKey, unsigned levels)
 {
     Legend legend = {};
     const int units = source.table ? keyboardKeyText(*source.table, virtualKey, levels, legend.text, &legend.dead)
-                                   : source.keyText(virtualKey, levels, legend.text, &legend.dead);
+                                   : source.keyText(source.layout, virtualKey, levels, legend.text, &legend.dead);
     legend.text[units > 0 && units <= 2 ? units : 0] = 0;
     // A space types, but a legend of a space shows nothing: the key keeps its own.
     if (legend.text[0] == u' ' && legend.text[1] == 0)
@@ -79,30 +138,34 @@ void writeField(char16_t* field, const char16_t* text)
         field[i] = text[i];
 }
 
-// Whether a code stands for a key of a keyboard layout: the keyboard's own codes and characters do not.
-bool asksLayout(uint8_t code)
+
+Legend levelOf(const LayoutSource& source, KeyLevels& key, unsigned levels)
 {
-    return code != 0 && code != VK_FN && code != VK_EXIT && code != VK_CHARACTER && !isWordKey(code);
+    if (!(key.asked & (1u << levels))) {
+        key.at[levels] = legendAt(source, key.virtualKey, levels);
+        key.asked = static_cast<uint8_t>(key.asked | (1u << levels));
+    }
+    return key.at[levels];
 }
 
-bool layoutHasAltGr(const LayoutSource& source)
+bool layoutHasAltGr(const LayoutSource& source, LayoutAnswers& answers, int count)
 {
-    for (int i = 0; i < keyTable->count; ++i) {
-        const uint8_t code = keyTable->keys[i].vk;
-        if (asksLayout(code) && !isEmpty(legendAt(source, layoutVirtualKey(code, source), LEVEL_ALTGR)))
-            return true;
+    if (!answers.altGrKnown) {
+        answers.altGrKnown = true;
+        for (int i = 0; i < count && !answers.altGr; ++i)
+            answers.altGr = answers.keys[i].virtualKey != 0 && !isEmpty(levelOf(source, answers.keys[i], LEVEL_ALTGR));
     }
-    return false;
+    return answers.altGr;
 }
 
 // The legends of one key at `levels` from the layout; false for a key that types no character there.
-bool legendsOfKey(const LayoutSource& source, uint8_t virtualKey, unsigned levels, bool altGr, KeyRecord& key)
+bool legendsOfKey(const LayoutSource& source, KeyLevels& levelsOfKey, unsigned levels, bool altGr, KeyRecord& key)
 {
-    if (isEmpty(legendAt(source, virtualKey, 0)) && isEmpty(legendAt(source, virtualKey, LEVEL_SHIFT)))
+    if (isEmpty(levelOf(source, levelsOfKey, 0)) && isEmpty(levelOf(source, levelsOfKey, LEVEL_SHIFT)))
         return false;
-    const Legend typed = legendAt(source, virtualKey, levels);
+    const Legend typed = levelOf(source, levelsOfKey, levels);
     Legend main = typed;
-    Legend shifted = (levels & LEVEL_SHIFT) ? Legend{} : legendAt(source, virtualKey, levels | LEVEL_SHIFT);
+    Legend shifted = (levels & LEVEL_SHIFT) ? Legend{} : levelOf(source, levelsOfKey, levels | LEVEL_SHIFT);
     // A letter whose other case is what Shift types shows that case alone; "é" with Shift typing "2"
     // is no such letter, and stays as it types.
     if (sameLetter(typed, shifted)) {
@@ -110,7 +173,7 @@ bool legendsOfKey(const LayoutSource& source, uint8_t virtualKey, unsigned level
         shifted = {};
     }
     const Legend third =
-        altGr && !(levels & LEVEL_ALTGR) ? legendAt(source, virtualKey, levels | LEVEL_ALTGR) : Legend{};
+        altGr && !(levels & LEVEL_ALTGR) ? levelOf(source, levelsOfKey, levels | LEVEL_ALTGR) : Legend{};
     writeField(key.label, main.text);
     writeField(key.shiftLabel, shifted.text);
     writeField(key.altGrLabel, third.text);
@@ -138,28 +201,30 @@ uint8_t layoutVirtualKey(uint8_t code, const LayoutSource& source)
     const uint16_t place = positionOfCode(code);
     if (place == 0)
         return code;
-    return source.table ? keyboardVirtualKeyAt(*source.table, place) : source.virtualKeyAt(place);
+    return source.table ? keyboardVirtualKeyAt(*source.table, place) : source.virtualKeyAt(source.layout, place);
 }
 
 bool writeLayoutLegends(const LayoutSource& source, unsigned levels, bool* changed)
 {
     if (!keyTable)
         return false;
-    if (!kept && !(kept = static_cast<KeptLegends*>(std::calloc(MAX_KEYS, sizeof(KeptLegends)))))
+    if (!memory && !(memory = static_cast<LegendsMemory*>(std::calloc(1, sizeof(LegendsMemory)))))
         return false;
-    const bool altGr = layoutHasAltGr(source);
+    const int count = keyTable->count < MAX_KEYS ? keyTable->count : MAX_KEYS;
+    LayoutAnswers& answers = answersOf(source);
+    KeyLevels* keys = answers.keys;
+    const bool altGr = layoutHasAltGr(source, answers, count);
     if (!altGr)
         levels &= ~LEVEL_ALTGR;
-    for (int i = 0; i < keyTable->count && i < MAX_KEYS; ++i) {
+    for (int i = 0; i < count; ++i) {
         KeyRecord& key = keyTable->keys[i];
-        KeptLegends& own = kept[i];
+        KeptLegends& own = memory->kept[i];
         const KeyRecord before = key;
-        const uint8_t virtualKey = asksLayout(key.vk) ? layoutVirtualKey(key.vk, source) : 0;
         if (!own.written) {
             std::memcpy(own.label, key.label, sizeof own.label);
             std::memcpy(own.shiftLabel, key.shiftLabel, sizeof own.shiftLabel);
         }
-        if (virtualKey != 0 && legendsOfKey(source, virtualKey, levels, altGr, key)) {
+        if (keys[i].virtualKey != 0 && legendsOfKey(source, keys[i], levels, altGr, key)) {
             own.written = true;
         } else if (own.written) {
             std::memcpy(key.label, own.label, sizeof key.label);
@@ -176,6 +241,6 @@ bool writeLayoutLegends(const LayoutSource& source, unsigned levels, bool* chang
 
 void resetLayoutLegends()
 {
-    std::free(kept);
-    kept = nullptr;
+    std::free(memory);
+    memory = nullptr;
 }

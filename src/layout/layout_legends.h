@@ -6,11 +6,12 @@
 struct KeyboardLayout;
 
 // Where the characters of a keyboard layout are read: one of the keyboard tables, or, without one,
-// two functions that ask the system (the platform's, for the layout of the application in use).
+// two functions that ask the system for the layout it calls `layout` (the platform's).
 struct LayoutSource {
     const KeyboardLayout* table;
-    int (*keyText)(uint8_t virtualKey, unsigned levels, char16_t* out, bool* dead);
-    uint8_t (*virtualKeyAt)(uint16_t scanCode);
+    uint32_t layout;
+    int (*keyText)(uint32_t layout, uint8_t virtualKey, unsigned levels, char16_t* out, bool* dead);
+    uint8_t (*virtualKeyAt)(uint32_t layout, uint16_t scanCode);
 };
 
 // The place on a US keyboard that a key's code names under Keys=position (its scan code), 0 for a code

@@ -57,7 +57,17 @@ char16_t platformKeyCharacter(uint8_t virtualKey, bool shift)
     return typedUnits(virtualKey, keys, foregroundLayout(), out, 4) == 1 ? static_cast<char16_t>(out[0]) : 0;
 }
 
-int platformKeyText(uint8_t virtualKey, unsigned levels, char16_t* out, bool* dead)
+namespace {
+
+// Layouts are 32-bit values sign-extended into a handle, as the system makes them.
+HKL layoutHandle(uint32_t layout)
+{
+    return reinterpret_cast<HKL>(static_cast<intptr_t>(static_cast<int32_t>(layout)));
+}
+
+} // namespace
+
+int platformKeyText(uint32_t layout, uint8_t virtualKey, unsigned levels, char16_t* out, bool* dead)
 {
     BYTE keys[256] = {};
     if (levels & LEVEL_SHIFT)
@@ -68,7 +78,7 @@ int platformKeyText(uint8_t virtualKey, unsigned levels, char16_t* out, bool* de
     if (levels & LEVEL_CAPS_LOCK)
         keys[VK_CAPITAL] = 0x01;
     WCHAR units[8] = {};
-    int count = typedUnits(virtualKey, keys, foregroundLayout(), units, 8);
+    int count = typedUnits(virtualKey, keys, layoutHandle(layout), units, 8);
     *dead = count < 0;
     if (count < 0)
         count = 1;
@@ -81,9 +91,9 @@ int platformKeyText(uint8_t virtualKey, unsigned levels, char16_t* out, bool* de
     return count;
 }
 
-uint8_t platformVirtualKeyAt(uint16_t scanCode)
+uint8_t platformVirtualKeyAt(uint32_t layout, uint16_t scanCode)
 {
-    return static_cast<uint8_t>(MapVirtualKeyExW(scanCode, MAPVK_VSC_TO_VK_EX, foregroundLayout()));
+    return static_cast<uint8_t>(MapVirtualKeyExW(scanCode, MAPVK_VSC_TO_VK_EX, layoutHandle(layout)));
 }
 
 uint32_t platformKeyboardLayout()

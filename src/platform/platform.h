@@ -53,16 +53,15 @@ char16_t platformKeyCharacter(uint8_t virtualKey, bool shift);
 constexpr unsigned LEVEL_SHIFT = 1;
 constexpr unsigned LEVEL_ALTGR = 2;
 constexpr unsigned LEVEL_CAPS_LOCK = 4;
-// What a virtual key types at `levels` in the keyboard layout of the thread that owns the foreground
-// window: the units written to `out` (room for 2), 0 for none or a control character; `dead` says
-// whether it is a dead key (its spacing form is written). Asking leaves a dead key pressed before
-// untouched.
-int platformKeyText(uint8_t virtualKey, unsigned levels, char16_t* out, bool* dead);
-// The virtual key at a place of the keyboard (a set-1 scan code) in that same layout; 0 for none.
-uint8_t platformVirtualKeyAt(uint16_t scanCode);
-// Which keyboard layout that is: changes when the user switches the input language or brings forward
-// a window that uses another. 0 when there is no foreground window to ask.
+// The keyboard layout of the thread that owns the foreground window: changes when the user switches
+// the input language or brings forward a window that uses another.
 uint32_t platformKeyboardLayout();
+// What a virtual key types at `levels` in a keyboard layout (as platformKeyboardLayout gave it): the
+// units written to `out` (room for 2), 0 for none or a control character; `dead` says whether it is a
+// dead key (its spacing form is written). Asking leaves a dead key pressed before untouched.
+int platformKeyText(uint32_t layout, uint8_t virtualKey, unsigned levels, char16_t* out, bool* dead);
+// The virtual key at a place of the keyboard (a set-1 scan code) in a keyboard layout; 0 for none.
+uint8_t platformVirtualKeyAt(uint32_t layout, uint16_t scanCode);
 // Whether a key is down in the system right now, pressed by anyone.
 bool platformKeyDown(uint8_t virtualKey);
 // Whether Caps Lock is on.

@@ -402,14 +402,21 @@ char16_t platformKeyCharacter(uint8_t virtualKey, bool shift)
                                                                                                            : 0;
 }
 
-int platformKeyText(uint8_t virtualKey, unsigned levels, char16_t* out, bool* dead)
+// A layout asked by its identifier, as the system answers for any layout it has.
+const KeyboardLayout& askedLayout(uint32_t layout)
 {
-    return keyboardKeyText(*state.layout, virtualKey, levels, out, dead);
+    const KeyboardLayout* asked = keyboardLayoutById(layout);
+    return asked ? *asked : *state.layout;
 }
 
-uint8_t platformVirtualKeyAt(uint16_t scanCode)
+int platformKeyText(uint32_t layout, uint8_t virtualKey, unsigned levels, char16_t* out, bool* dead)
 {
-    return keyboardVirtualKeyAt(*state.layout, scanCode);
+    return keyboardKeyText(askedLayout(layout), virtualKey, levels, out, dead);
+}
+
+uint8_t platformVirtualKeyAt(uint32_t layout, uint16_t scanCode)
+{
+    return keyboardVirtualKeyAt(askedLayout(layout), scanCode);
 }
 
 uint32_t platformKeyboardLayout()
