@@ -104,8 +104,8 @@ HWND startLegendsKeyboard(Program& keyboard)
     HANDLE file = CreateFileW(keymap.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     const DWORD size = static_cast<DWORD>(sizeof LEGENDS_KEYMAP - sizeof(wchar_t));
-    const bool wrote = file != INVALID_HANDLE_VALUE && WriteFile(file, LEGENDS_KEYMAP, size, &written, nullptr) &&
-                       written == size;
+    const bool wrote =
+        file != INVALID_HANDLE_VALUE && WriteFile(file, LEGENDS_KEYMAP, size, &written, nullptr) && written == size;
     if (file != INVALID_HANDLE_VALUE)
         CloseHandle(file);
     HWND window = nullptr;

@@ -138,7 +138,6 @@ void writeField(char16_t* field, const char16_t* text)
         field[i] = text[i];
 }
 
-
 Legend levelOf(const LayoutSource& source, KeyLevels& key, unsigned levels)
 {
     if (!(key.asked & (1u << levels))) {

@@ -80,8 +80,13 @@ int platformKeyText(uint32_t layout, uint8_t virtualKey, unsigned levels, char16
     WCHAR units[8] = {};
     int count = typedUnits(virtualKey, keys, layoutHandle(layout), units, 8);
     *dead = count < 0;
-    if (count < 0)
+    if (count < 0) {
+        // A system older than Windows 10 1607 ignores flag 4 and keeps the dead key pending; the same
+        // key again types it out and leaves nothing pending.
+        WCHAR flushed[8];
+        typedUnits(virtualKey, keys, layoutHandle(layout), flushed, 8);
         count = 1;
+    }
     if (count < 1 || count > 2 || units[0] < 0x20 || units[0] == 0x7F) {
         *dead = false;
         return 0;

@@ -14,18 +14,32 @@ using e2e::Keyboard;
 
 namespace {
 
-// Three character keys across the bottom row, one beyond the basic plane.
+// Four character keys across the bottom row (where the test finds them), one beyond the basic plane.
 constexpr wchar_t CHARACTER_KEYMAP[] = L"OPT:Panel=keys\r\n"
                                        L"TAG:2,472,80,40,\r\n"
                                        L"@N,128,552,240,80,0,,,,U+00E9,U+00E9\r\n"
                                        L"@N,384,552,240,80,0,,,,U+20AC,U+20AC\r\n"
                                        L"@N,640,552,240,80,0,,,,U+1F600,U+1F600\r\n"
-                                       L"@N,896,552,240,80,0,Shift,,,VK_LSHIFT,VK_LSHIFT\r\n";
+                                       L"@N,896,552,240,80,0,,,,U+00E8,U+00E8\r\n";
 
-TEST(CharacterKeys, TypeTheirCharactersWhateverTheLayout)
+TEST(CharacterKeys, TypeTheirCharactersIntoAnEditWhateverTheLayout)
 {
-    e2e::FocusWindow focus;
-    ASSERT_TRUE(focus.hasFocus());
+    struct Field {
+        HWND frame = CreateWindowExW(0, L"#32770", L"Field", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 200,
+                                     nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        HWND edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 40, 300, 30, frame, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+        ~Field() { DestroyWindow(frame); }
+        std::wstring text() const
+        {
+            wchar_t buffer[16] = {};
+            GetWindowTextW(edit, buffer, 16);
+            return buffer;
+        }
+    } field;
+    SetForegroundWindow(field.frame);
+    SetFocus(field.edit);
+    ASSERT_TRUE(e2e::waitUntil([&] { return GetFocus() == field.edit; }));
     const std::string keymap = e2e::keymapBytes(CHARACTER_KEYMAP);
     Keyboard keyboard(&keymap);
     ASSERT_TRUE(keyboard.start());
@@ -33,8 +47,8 @@ TEST(CharacterKeys, TypeTheirCharactersWhateverTheLayout)
         const POINT at = e2e::rowKeyPoint(keyboard.window(), key);
         e2e::tap(at.x, at.y);
     }
-    EXPECT_TRUE(e2e::waitUntil([&] { return focus.text() == L"\u00E9\u20AC\U0001F600"; })) << focus.text().size();
-    EXPECT_TRUE(focus.hasFocus());
+    EXPECT_TRUE(e2e::waitUntil([&] { return field.text() == L"\u00E9\u20AC\U0001F600"; })) << field.text().size();
+    EXPECT_EQ(GetFocus(), field.edit);
 }
 
 // The built-in layout as a keymap, with its options first; `semicolon` relabels the key of VK_OEM_1.
