@@ -12,7 +12,7 @@
 #include "layout/u16text.h"
 #include "layout/vkeynames.h"
 #include "platform/platform.h"
-#include "platform/us_english_keys.h"
+#include "keyboards/us_english_keys.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The US English layout's characters, as Windows' own layout gives them with Caps Lock off.
-#include "platform/us_english_keys.h"
+#include "keyboards/us_english_keys.h"
 
 #include "keyboards/keyboard_tables.h"
 
