@@ -223,9 +223,16 @@ if [ -n "$probe" ]; then
     msi /i "$(wine winepath -w "$older_copy")" AUTOSTART=0
     wine "$program" >/dev/null 2>&1 &
     running=$(keyboard) || fail "the older keyboard starts"
-    status=0
-    timeout 300 "${as_user[@]}" msiexec /i "$(wine winepath -w "$failing")" PLUMTIDE_TEST_FAIL=1 /qn \
-        /l*v "$(wine winepath -w "$failing_log")" >/dev/null 2>&1 || status=$?
+    # An installer that ends before writing its log never began (another installation still finishing
+    # under Wine, at times): it is asked again, a few times.
+    for attempt in 1 2 3; do
+        status=0
+        timeout 300 "${as_user[@]}" msiexec /i "$(wine winepath -w "$failing")" PLUMTIDE_TEST_FAIL=1 /qn \
+            /l*v "$(wine winepath -w "$failing_log")" >/dev/null 2>&1 || status=$?
+        [ -f "$failing_log" ] && break
+        echo "the failing upgrade wrote no log (exit $status); asking again" >&2
+        wineserver -w 2>/dev/null || true
+    done
     check "an upgrade that fails after the close exits with an error" test "$status" != 0 -a "$status" != 124
     check "and leaves the older version installed" test "$(product_version)" = 1.1.0
     # The line the rollback action logs after its start: "started the keyboard:" and the command line,
