@@ -231,7 +231,7 @@ if [ -n "$probe" ]; then
             /l*v "$(wine winepath -w "$failing_log")" >/dev/null 2>&1 || status=$?
         [ -f "$failing_log" ] && break
         echo "the failing upgrade wrote no log (exit $status); asking again" >&2
-        wineserver -w 2>/dev/null || true
+        sleep 2
     done
     check "an upgrade that fails after the close exits with an error" test "$status" != 0 -a "$status" != 124
     check "and leaves the older version installed" test "$(product_version)" = 1.1.0
