@@ -5,8 +5,9 @@
 // written in the sixteen characters '0' to '?' ('0' + n for n):
 //   layout:  key count - 1, dock side D (D % 5: 0 none to 4 left; D % 10 from 5 up: the panel cut to its
 //            keys; from 10 up: the keymap asks for the panel to start slid away), screen S (S % 9: one of
-//            SCREENS but the last; from 9 up the keyboard layout in use is French, with AltGr, else US
-//            English; the legends follow it),
+//            SCREENS but the last; from 9 up the keyboard layout in use is French, with AltGr, and the
+//            keys are read by their place on a US keyboard, else US English and codes as they are; the
+//            legends follow the layout),
 //            setting S (S & 1: the clock starts just before its wrap at 2^32; S >> 1: the user's repeat
 //            settings REPEATS[S >> 1]), then per key: kind (0 Normal, 1 Latching),
 //            cell (0..11: a 4 by 3 grid 50 px apart, so 70 px keys overlap; 12..15 off the design, where
@@ -64,6 +65,7 @@
 #include "input/legends.h"
 #include "input/scan.h"
 #include "layout/keytable.h"
+#include "layout/layout_legends.h"
 #include "layout/options.h"
 #include "layout/vkeynames.h"
 #include "predict/predict.h"
@@ -161,6 +163,7 @@ void buildLayout(Input& in)
     const int screenChoice = in.next(16);
     const Rect screen = SCREENS[screenChoice % START_SCREENS];
     fake::setKeyboardLayout(screenChoice >= START_SCREENS ? "fr" : "us");
+    keymapOptions.keys = screenChoice >= START_SCREENS ? KeyCodes::Position : KeyCodes::Code;
     keymapOptions.legends = LegendSource::Layout;
     const int setting = in.next(16);
     fake::advanceTo(setting & 1 ? 0xFFFFFFFFu - 1500 : 1000);
@@ -317,7 +320,8 @@ CHECKER Before snapshot()
     before.slideStep = slideState.step;
     before.slideDirection = slideState.direction;
     before.repeatingKey = keyRepeat.keyIndex;
-    before.repeatingCode = keyRepeat.virtualKey;
+    // What its repeats send: the code its key-down sent, which under Keys=position is the layout's.
+    before.repeatingCode = keyRepeat.keyIndex >= 0 ? heldCodes[keyRepeat.keyIndex].code : keyRepeat.virtualKey;
     before.hoverTarget = hoverState.target;
     before.hoverKey = hoverState.key;
     before.hoverStart = hoverState.start;
@@ -372,6 +376,14 @@ CHECKER int pressOfContact(const Press* all, uint32_t contact)
     return -1;
 }
 
+// What a key of this code sends in the layout in use: under Keys=position the layout's key at its place.
+CHECKER uint16_t sentFor(uint8_t code)
+{
+    const uint16_t place = positionOfCode(code);
+    const uint8_t sent = place ? platformVirtualKeyAt(platformKeyboardLayout(), place) : 0;
+    return sent ? sent : code;
+}
+
 // A Normal key the switch chose goes down and up within its event: by the event's end no key holds
 // the code it typed, as a tap's key still does.
 CHECKER bool typedByTheSwitch(const Event& event, uint16_t code)
@@ -379,7 +391,7 @@ CHECKER bool typedByTheSwitch(const Event& event, uint16_t code)
     if (event.chosen < 0 || !keyTable || event.chosen >= keyTable->count)
         return false;
     const KeyRecord& key = keyTable->keys[event.chosen];
-    return key.kind == KeyKind::Normal && (key.vk == code || key.fnVk == code);
+    return key.kind == KeyKind::Normal && (sentFor(key.vk) == code || sentFor(key.fnVk) == code);
 }
 
 // The key events of one event, in order, against the codes held down before it.
@@ -616,7 +628,9 @@ CHECKER void checkKeys(const Before& before, const Event& event)
     // the key to send now.
     if (keyRepeat.keyIndex >= 0) {
         const int k = keyRepeat.keyIndex;
-        require(k < keyTable->count && heldCodes[k].held && heldCodes[k].code == keyRepeat.virtualKey,
+        // By its place, the code went down in the layout of the press, which may have changed since.
+        const bool placed = heldCodes[k].place != 0 && heldCodes[k].place == positionOfCode(keyRepeat.virtualKey);
+        require(k < keyTable->count && heldCodes[k].held && (heldCodes[k].code == keyRepeat.virtualKey || placed),
                 "a key repeats a code it does not hold");
         require(activeCode(k) == keyRepeat.virtualKey, "a key repeats a code of the other layer");
     }
