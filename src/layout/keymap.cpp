@@ -76,18 +76,16 @@ int16_t low16(int32_t value)
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFF));
 }
 
-// A code written as a character ("U+20AC"): the key types it, and shows it in `legend` (when given) where
-// the keymap gives the layer none. False when the field is no such code; one that names no character one can type
-// (a surrogate, beyond U+10FFFF, U+0000) leaves the code 0, and says so.
-bool readCharacterCode(const char16_t* field, uint8_t* code, char32_t* character, char16_t* legend,
-                       const LineContext& context, int index)
+// A code written as a character ("U+20AC"): the key types it. False when the field is no such code;
+// one that names no character one can type (a surrogate, beyond U+10FFFF, U+0000) leaves the code 0,
+// and says so.
+bool readCharacterCode(const char16_t* field, uint8_t* code, char32_t* character, const LineContext& context, int index)
 {
     char32_t value = 0;
     if (!parseCharacterCode(field, &value))
         return false;
     char16_t units[2];
-    const int count = value == 0 ? 0 : encodeUtf16(value, units);
-    if (count == 0) {
+    if (value == 0 || encodeUtf16(value, units) == 0) {
         tell(context, KeymapNote::BadCharacter, index, static_cast<int32_t>(value), field);
         return true;
     }
@@ -95,12 +93,14 @@ bool readCharacterCode(const char16_t* field, uint8_t* code, char32_t* character
         tell(context, KeymapNote::UnassignedCharacter, index, static_cast<int32_t>(value), field);
     *code = VK_CHARACTER;
     *character = value;
-    if (legend && legend[0] == 0) {
-        for (int i = 0; i < count; ++i)
-            legend[i] = units[i];
-        legend[count] = 0;
-    }
     return true;
+}
+
+// A character key shows its character where the keymap gives the layer no legend.
+void showCharacter(char16_t* legend, char32_t character)
+{
+    if (legend[0] == 0)
+        legend[encodeUtf16(character, legend)] = 0;
 }
 
 // One "@" line into `key`. True only when both names were read, which is what adds the key; a line
@@ -165,13 +165,12 @@ bool parseKeyLine(char16_t* line, KeyRecord& key, const LineContext& context)
         *end = 0;
         *codes[i] = findVirtualKey(cursor);
         *characters[i] = 0;
-        // The Fn legend shows a character only where the Fn layer types another than the first.
-        char32_t value = 0;
-        const bool sameCharacter =
-            i == 1 && key.vk == VK_CHARACTER && parseCharacterCode(cursor, &value) && value == key.character;
-        char16_t* legend = sameCharacter ? nullptr : legends[i];
-        if (*codes[i] == 0 && !readCharacterCode(cursor, codes[i], characters[i], legend, context, 9 + i))
+        if (*codes[i] == 0 && !readCharacterCode(cursor, codes[i], characters[i], context, 9 + i))
             tell(context, KeymapNote::UnknownName, 9 + i, 0, cursor);
+        // The Fn legend shows a character only where the Fn layer types another than the first.
+        const bool sameCharacter = i == 1 && key.vk == VK_CHARACTER && key.fnCharacter == key.character;
+        if (*codes[i] == VK_CHARACTER && !sameCharacter)
+            showCharacter(legends[i], *characters[i]);
         cursor = end + 1;
     }
     return true;
