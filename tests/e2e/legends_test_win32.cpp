@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "e2e_support_win32.h"
-#include "layout/default_layout.h"
-#include "layout/vkeynames.h"
 
 using e2e::Keyboard;
 
@@ -51,28 +51,22 @@ TEST(CharacterKeys, TypeTheirCharactersIntoAnEditWhateverTheLayout)
     EXPECT_EQ(GetFocus(), field.edit);
 }
 
-// The built-in layout as a keymap, with its options first; `semicolon` relabels the key of VK_OEM_1.
-std::wstring builtInKeymap(const wchar_t* options, const wchar_t* semicolon)
+// The shipped keymap of the built-in layout, with an option line first; `semicolon` relabels the key of
+// VK_OEM_1, which it labels ":" and ":" as the keyboard's own does.
+std::string builtInKeymap(const wchar_t* options, const wchar_t* semicolon)
 {
-    std::wstring text = options;
-    for (const KeyRecord& key : DefaultLayout) {
-        const bool relabel = semicolon && key.vk == 0xBA;
-        text += std::wstring(key.kind == KeyKind::Latching ? L"@F," : L"@N,") + std::to_wstring(key.centerX) + L"," +
-                std::to_wstring(key.centerY) + L"," + std::to_wstring(key.width) + L"," + std::to_wstring(key.height) +
-                L"," + std::to_wstring(key.angle) + L"," +
-                (relabel ? semicolon : reinterpret_cast<const wchar_t*>(key.label)) + L"," +
-                (relabel ? L":" : reinterpret_cast<const wchar_t*>(key.shiftLabel)) + L"," +
-                reinterpret_cast<const wchar_t*>(key.fnLabel) + L"," +
-                reinterpret_cast<const wchar_t*>(virtualKeyName(key.vk)) + L"," +
-                reinterpret_cast<const wchar_t*>(virtualKeyName(key.fnVk)) + L"\r\n";
-    }
-    return text;
+    std::ifstream file(PLUMTIDE_SOURCE_ROOT "/layouts/builtin.keymap", std::ios::binary);
+    std::string keymap = e2e::keymapBytes(options) + std::string(std::istreambuf_iterator<char>(file), {});
+    const std::string key = e2e::keymapBytes(L",0,:,:,,VK_OEM_1,");
+    const size_t at = keymap.find(key);
+    if (semicolon && at != std::string::npos)
+        keymap.replace(at, key.size(), e2e::keymapBytes((std::wstring(L",0,") + semicolon + L",:,,VK_OEM_1,").c_str()));
+    return keymap;
 }
 
 // The screen's pixels over the built-in key of VK_OEM_1 while a keyboard with this keymap shows.
-std::vector<COLORREF> semicolonKeyPixels(const std::wstring& keymapText)
+std::vector<COLORREF> semicolonKeyPixels(const std::string& keymap)
 {
-    const std::string keymap = e2e::keymapBytes(keymapText.c_str());
     Keyboard keyboard(&keymap);
     if (!keyboard.start())
         return {};
